@@ -1,0 +1,34 @@
+// Asset look-up: a name is searched in each search folder in order (the --assets folders first, then the
+// built-in pack). Names are relative: an absolute name or one with a ".." part is refused, so that asset
+// names read from files cannot reach outside the asset folders.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ve {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setSearchPaths(const std::vector<std::string>& folders);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    void addSearchPath(const std::string& folder, bool front = false);
+
+    // The first existing file for the name, or empty.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // The file's bytes; none when it is missing (no log line: the caller logs what it was loading).
+    std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& name) const;
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+
+    // The built-in pack beside the program ("assets" next to the executable, else the build's folder).
+    static std::string builtinAssetFolder();
+
+private:
+    std::vector<std::string> _searchPaths;
+};
+
+} // namespace ve

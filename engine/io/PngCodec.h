@@ -1,0 +1,18 @@
+// PNG through libpng: decode any PNG to 8-bit RGBA rows top first; encode RGBA with alpha.
+// Bad input gives false, never a crash (libpng errors are caught with its jump buffer).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ve {
+
+class PngCodec {
+public:
+    static bool decode(const std::uint8_t* bytes, std::size_t length, std::vector<std::uint8_t>& rgba, int& width,
+                       int& height);
+    static bool encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png);
+    static bool encodeToFile(const std::uint8_t* rgba, int width, int height, const std::string& path);
+};
+
+} // namespace ve
