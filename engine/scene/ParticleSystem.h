@@ -1,0 +1,89 @@
+// Particle systems loaded from the usual particle property list (gravity and radius emitters).
+// The texture is a picture file named in the list or a base64 gzip PNG embedded in it.
+// Positions: FREE particles stay where they were emitted in the world; RELATIVE ones follow the
+// system's parent; GROUPED ones move with the system itself.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/scene/Node.h"
+
+namespace ve {
+
+class Texture2D;
+class Value;
+
+class ParticleSystemQuad : public Node {
+public:
+    enum class Mode { GRAVITY, RADIUS };
+    enum class PositionType { FREE, RELATIVE, GROUPED };
+    static constexpr float DURATION_INFINITY = -1;
+
+    // None (and one log line) when the file is missing or malformed.
+    static ParticleSystemQuad* create(const std::string& plistFile);
+    // A system with room for `count` particles and default settings, for code-built effects.
+    static ParticleSystemQuad* createWithTotalParticles(int count);
+    bool initWithFile(const std::string& plistFile);
+    bool initWithDictionary(const Value& dictionary, const std::string& dirForTexture);
+    bool initWithTotalParticles(int count);
+    ParticleSystemQuad();
+    ~ParticleSystemQuad() override;
+
+    // Starts emitting again from nothing.
+    void resetSystem();
+    // No new particles; living ones finish their lives.
+    void stopSystem();
+    // True while emitting or while any particle lives.
+    bool isActive() const;
+    int getParticleCount() const;
+    void setAutoRemoveOnFinish(bool remove);
+
+    float getEmissionRate() const;
+    void setEmissionRate(float perSecond);
+    float getLife() const;
+    void setLife(float seconds);
+    float getLifeVar() const;
+    void setLifeVar(float seconds);
+    float getSpeed() const;
+    void setSpeed(float speed);
+    float getSpeedVar() const;
+    void setSpeedVar(float speed);
+    float getStartSize() const;
+    void setStartSize(float size);
+    float getStartSizeVar() const;
+    void setStartSizeVar(float size);
+    float getEndSize() const;
+    void setEndSize(float size);
+    float getDuration() const;
+    void setDuration(float seconds);
+    float getAngle() const;
+    void setAngle(float degrees);
+    Vec2 getGravity() const;
+    void setGravity(const Vec2& gravity);
+    Vec2 getPosVar() const;
+    void setPosVar(const Vec2& variance);
+    int getTotalParticles() const;
+    void setTotalParticles(int count);
+    Mode getEmitterMode() const;
+    PositionType getPositionType() const;
+    void setPositionType(PositionType type);
+    void setStartColor(const Color4F& color);
+    void setEndColor(const Color4F& color);
+    void setBlendFunc(const BlendFunc& blend);
+    const BlendFunc& getBlendFunc() const;
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const;
+
+    void update(float dt) override;
+    void onEnter() override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
+              const Color3B& displayedColor) override;
+    std::string getDumpExtraJson() const override;
+
+private:
+    struct Impl;
+    Impl* _impl = nullptr;
+};
+
+} // namespace ve
