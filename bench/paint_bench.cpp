@@ -1,0 +1,87 @@
+// One painting tick: a full batch of brush dabs (100, or 50 in cover mode) of radius 30 on a 512 × 512
+// picture, texture refresh included, beside a memcpy of the bytes that tick writes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Sprite.h"
+#include "game/draw/DrawImageManager.h"
+
+namespace {
+
+constexpr int SIZE = 512, RADIUS = 30;
+
+const std::filesystem::path& pictureFolder() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / "velmora-paint-bench";
+        std::filesystem::create_directories(d);
+        std::vector<std::uint8_t> bytes(std::size_t(SIZE) * SIZE * 4);
+        std::mt19937 rng(7);
+        for (auto& b : bytes) b = std::uint8_t(rng());
+        ve::Image image;
+        image.initWithRawData(bytes.data(), SIZE, SIZE);
+        image.saveToFile((d / "init.png").string());
+        image.saveToFile((d / "draw.png").string());
+        return d;
+    }();
+    return dir;
+}
+
+class BenchManager : public DrawImageManager {
+public:
+    std::size_t pixelsVisitedPerBatch() const {
+        // Points strictly inside the brush circle, for each dab of the batch.
+        std::size_t inside = 0;
+        for (int dx = -RADIUS; dx <= RADIUS; ++dx)
+            for (int dy = -RADIUS; dy <= RADIUS; ++dy) inside += dx * dx + dy * dy < RADIUS * RADIUS;
+        return inside;
+    }
+};
+
+void paintTick(benchmark::State& state) {
+    const auto type = DRAWTYPE(state.range(0));
+    const std::size_t batch = type == DRAWTYPE_COVER ? 50 : 100;
+    ve::log::setStderrEnabled(false);
+    ve::FileUtils::getInstance().setSearchPaths({pictureFolder().string()});
+    auto* manager = new BenchManager();
+    manager->init();
+    ve::Sprite* sprite = ve::Sprite::create();
+    sprite->retain();
+    manager->addDrawImage(sprite, "init.png", "draw.png", "", type, RADIUS, false);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(RADIUS, SIZE - RADIUS);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < batch; ++i) manager->decodePointVector(ve::Vec2(coord(rng), coord(rng)));
+        state.ResumeTiming();
+        manager->update(DrawImageManager::TICK_SECONDS);
+        benchmark::DoNotOptimize(manager->getInitImage()->getData());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * batch * manager->pixelsVisitedPerBatch() * 4));
+    state.counters["bytes_per_tick"] = double(batch * manager->pixelsVisitedPerBatch() * 4);
+    sprite->release();
+    manager->release();
+}
+BENCHMARK(paintTick)->Arg(DRAWTYPE_COPY)->Arg(DRAWTYPE_COVER)->Arg(DRAWTYPE_CLEAR)->Unit(benchmark::kMicrosecond);
+
+// The floor: copying the bytes one tick writes (100 dabs, the copy and clear batch).
+void memcpyOfTickBytes(benchmark::State& state) {
+    BenchManager probe;
+    const std::size_t bytes = std::size_t(state.range(0)) * probe.pixelsVisitedPerBatch() * 4;
+    std::vector<std::uint8_t> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+}
+BENCHMARK(memcpyOfTickBytes)->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "game/draw/DrawCoverManager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/scene/Image.h"
+#include "game/draw/DrawWalk.h"
+#include "game/draw/PixelRules.h"
+
+std::int32_t DrawCoverManager::coverDistance(const DrawRect& rect, std::int32_t x, std::int32_t y) {
+    if (x == rect.centerX) return std::abs(rect.centerY - y);
+    if (y == rect.centerY) return std::abs(rect.centerX - x);
+    const double dx = double(x - rect.centerX), dy = double(y - rect.centerY);
+    return std::int32_t(std::sqrt(dx * dx + dy * dy));
+}
+
+float DrawCoverManager::coverWeight(std::int32_t radius, std::int32_t distance) {
+    // A brush of no size has no strength (and must not divide by zero).
+    if (radius <= 0) return 0.0f;
+    return (float(radius - distance) / float(radius)) * 0.2f;
+}
+
+void DrawCoverManager::onDrawCoverImage(DrawRect rect, std::int32_t x, std::int32_t y) {
+    if (!getIsRange(x, y)) return;
+    ve::Image* init = getInitImage();
+    ve::Image* draw = getDrawImage();
+    if (!init || !draw) return;
+    const std::int32_t d = coverDistance(rect, x, y);
+    const std::int64_t i = pixelIndex(x, y, init->getWidth(), init->getHeight());
+    if (i < 0 || i >= std::int64_t(init->getDataLen())) return;
+    if (i + 3 >= std::int64_t(draw->getDataLen())) return;
+    const float w = coverWeight(getRadius(), d);
+    pixelrules::blendPixel(init->getData() + i, draw->getData() + i, 1.0f - w, w);
+    _isChanged = true;
+}
+
+void DrawCoverManager::drawCoverData() {
+    _isChanged = false;
+    ve::Image* init = getInitImage();
+    ve::Image* draw = getDrawImage();
+    if (!init || !draw) return;
+    const int width = init->getWidth(), height = init->getHeight();
+    const std::int64_t initLen = std::int64_t(init->getDataLen()), drawLen = std::int64_t(draw->getDataLen());
+    std::uint8_t* initBytes = init->getData();
+    const std::uint8_t* drawBytes = draw->getData();
+    const ve::Image* range = getRangeImage();
+    // A mask of the init picture's size is addressed by the same index; any other mask goes through the test.
+    const bool maskSameSize = range && range->getWidth() == width && range->getHeight() == height;
+    const std::int32_t radius = getRadius();
+    bool changed = false;
+    drawwalk::forEachColumn(
+        _batchRects, width, height, radius, [&](const DrawRect& rect, std::int32_t x, std::int32_t y0, std::int32_t y1) {
+            for (std::int32_t y = y0; y <= y1; ++y) {
+                const std::int64_t i = pixelIndex(x, y, width, height);
+                if (i >= initLen) continue;
+                if (maskSameSize) {
+                    if (range->getData()[i + 3] == 0) continue;
+                } else if (range && !getIsRange(x, y)) {
+                    continue;
+                }
+                if (i + 3 >= drawLen) continue;
+                const float w = coverWeight(radius, coverDistance(rect, x, y));
+                pixelrules::blendPixel(initBytes + i, drawBytes + i, 1.0f - w, w);
+                changed = true;
+            }
+        });
+    _isChanged = changed;
+}

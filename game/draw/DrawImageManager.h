@@ -1,0 +1,45 @@
+// The painting object rooms talk to: a singleton node in the running scene. A room arms it with a sprite
+// and three pictures (addDrawImage), then feeds touch samples in the sprite's pixel coordinates. Samples
+// become dabs (and gap-filling strips when auto is on) that wait in a queue; every 0.05 s one bounded batch
+// is painted and the sprite's texture refreshed. After the stroke ends and the queue drains, the stroke's
+// draw and mask pictures and the sprite are let go. It reports no progress: rooms count for themselves.
+#pragma once
+#include "engine/core/Geometry.h"
+#include "game/draw/DrawCopyManager.h"
+
+class DrawImageManager : public DrawCopyManager {
+public:
+    static constexpr float TICK_SECONDS = 0.05f;
+    static constexpr std::size_t BATCH = 100, COVER_BATCH = 50;
+
+    // Creates the manager in the running scene (local z 1000) on first use.
+    static DrawImageManager* getInstance();
+    static DrawImageManager* create();
+    ~DrawImageManager() override;
+
+    void addDrawImage(ve::Sprite* sprite, const std::string& initName, const std::string& drawName,
+                      const std::string& rangeName, DRAWTYPE drawType, std::int32_t radius, bool isAuto);
+    void onBeganTouch(const ve::Vec2& point);
+    void onMovedTouch(const ve::Vec2& point, bool updateLast);
+    void onEndTouch();
+    // One dab around the point.
+    void decodePointVector(const ve::Vec2& point);
+    // One strip through the point: across x (lying along x) or along y.
+    void decodeLineVector(const ve::Vec2& point, bool acrossX);
+
+    // The per-tick step (scheduled every 0.05 s while on stage).
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+
+    const ve::Vec2& getLastSample() const { return _lastSample; }
+    bool isTouchEnd() const { return _isTouchEnd; }
+    static DrawImageManager* instance() { return _s_instance; }
+
+private:
+    void fillGap(const ve::Vec2& from, const ve::Vec2& to);
+
+    ve::Vec2 _lastSample;
+    bool _isTouchEnd = false;
+    static DrawImageManager* _s_instance;
+};
