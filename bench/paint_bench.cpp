@@ -33,23 +33,20 @@ const std::filesystem::path& pictureFolder() {
     return dir;
 }
 
-class BenchManager : public DrawImageManager {
-public:
-    std::size_t pixelsVisitedPerBatch() const {
-        // Points strictly inside the brush circle, for each dab of the batch.
-        std::size_t inside = 0;
-        for (int dx = -RADIUS; dx <= RADIUS; ++dx)
-            for (int dy = -RADIUS; dy <= RADIUS; ++dy) inside += dx * dx + dy * dy < RADIUS * RADIUS;
-        return inside;
-    }
-};
+// Points strictly inside the brush circle: the pixels one dab writes.
+std::size_t pixelsPerDab() {
+    std::size_t inside = 0;
+    for (int dx = -RADIUS; dx <= RADIUS; ++dx)
+        for (int dy = -RADIUS; dy <= RADIUS; ++dy) inside += dx * dx + dy * dy < RADIUS * RADIUS;
+    return inside;
+}
 
 void paintTick(benchmark::State& state) {
     const auto type = DRAWTYPE(state.range(0));
     const std::size_t batch = type == DRAWTYPE_COVER ? 50 : 100;
     ve::log::setStderrEnabled(false);
     ve::FileUtils::getInstance().setSearchPaths({pictureFolder().string()});
-    auto* manager = new BenchManager();
+    auto* manager = new DrawImageManager();
     manager->init();
     ve::Sprite* sprite = ve::Sprite::create();
     sprite->retain();
@@ -63,8 +60,8 @@ void paintTick(benchmark::State& state) {
         manager->update(DrawImageManager::TICK_SECONDS);
         benchmark::DoNotOptimize(manager->getInitImage()->getData());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations() * batch * manager->pixelsVisitedPerBatch() * 4));
-    state.counters["bytes_per_tick"] = double(batch * manager->pixelsVisitedPerBatch() * 4);
+    state.SetBytesProcessed(std::int64_t(state.iterations() * batch * pixelsPerDab() * 4));
+    state.counters["bytes_per_tick"] = double(batch * pixelsPerDab() * 4);
     sprite->release();
     manager->release();
 }
@@ -72,8 +69,7 @@ BENCHMARK(paintTick)->Arg(DRAWTYPE_COPY)->Arg(DRAWTYPE_COVER)->Arg(DRAWTYPE_CLEA
 
 // The floor: copying the bytes one tick writes (100 dabs, the copy and clear batch).
 void memcpyOfTickBytes(benchmark::State& state) {
-    BenchManager probe;
-    const std::size_t bytes = std::size_t(state.range(0)) * probe.pixelsVisitedPerBatch() * 4;
+    const std::size_t bytes = std::size_t(state.range(0)) * pixelsPerDab() * 4;
     std::vector<std::uint8_t> from(bytes, 1), to(bytes);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
