@@ -1,0 +1,166 @@
+#include "host/desktop/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool parseNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+bool parseTime(const std::string& text, double& value) { return parseNumber(text, value) && value >= 0; }
+
+template <class T>
+bool parseInteger(const std::string& text, T& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return !text.empty() && ec == std::errc() && ptr == last;
+}
+
+bool parseSize(const std::string& text, ve::Size& size) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseInteger(text.substr(0, x), w) || !parseInteger(text.substr(x + 1), h)) return false;
+    if (w <= 0 || h <= 0) return false;
+    size = ve::Size(float(w), float(h));
+    return true;
+}
+
+bool parseTimedFile(const std::string& text, TimedFile& file) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    file.path = text.substr(colon + 1);
+    return parseTime(text.substr(0, colon), file.time) && !file.path.empty();
+}
+
+} // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (option.rfind("--", 0) != 0) {
+            error = "unexpected argument '" + option + "'";
+            return false;
+        }
+        static const char* const withValue[] = {"--size", "--assets", "--seconds", "--script", "--trace",
+                                                "--dump", "--screenshot", "--seed", "--preview", "--settings"};
+        bool known = false;
+        for (const char* name : withValue) known = known || option == name;
+        if (!known) {
+            error = "unknown option '" + option + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = option + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        auto bad = [&](const char* form) {
+            error = option + " '" + value + "': expected " + form;
+            return false;
+        };
+        if (option == "--size") {
+            ve::Size size;
+            if (!parseSize(value, size)) return bad("WIDTHxHEIGHT in whole points, such as 768x1024");
+            options.size = size;
+        } else if (option == "--assets") {
+            options.assets.push_back(value);
+        } else if (option == "--seconds") {
+            double seconds = 0;
+            if (!parseTime(value, seconds)) return bad("a number of seconds, 0 or more");
+            options.seconds = seconds;
+        } else if (option == "--script") {
+            options.script = value;
+        } else if (option == "--trace") {
+            options.trace = value;
+        } else if (option == "--dump" || option == "--screenshot") {
+            TimedFile file;
+            if (!parseTimedFile(value, file)) return bad("SECONDS:FILE, such as 1.5:scene.json");
+            (option == "--dump" ? options.dumps : options.screenshots).push_back(file);
+        } else if (option == "--seed") {
+            std::uint32_t seed = 0;
+            if (!parseInteger(value, seed)) return bad("a whole number from 0 to 4294967295");
+            options.seed = seed;
+        } else if (option == "--preview") {
+            options.preview = value;
+        } else if (option == "--settings") {
+            options.settings = value;
+        }
+    }
+    return true;
+}
+
+std::string helpText() {
+    return R"(Usage: velmora [options]
+
+Plays Velmora Tales in a window, or without one (--headless) for tests and tools.
+
+Options:
+  --help               show this text and exit
+  --headless           no window and no audio device; frames of exactly 1/60 s
+                       run as fast as possible
+  --size WxH           window size in points, such as 640x960 (headless default
+                       768x1024)
+  --assets DIR         a folder searched for assets before the built-in pack;
+                       give it several times to search several folders in order
+  --seconds S          stop after S seconds of simulated time (without it a
+                       headless run goes on until the game ends itself)
+  --script FILE        play the input script FILE (below)
+  --trace FILE         write the event trace to FILE, one JSON object a line
+  --dump T:FILE        at simulated time T, write the running scene's node tree
+                       to FILE as JSON; may be given several times
+  --screenshot T:FILE  at simulated time T, write the drawn frame to FILE as PNG;
+                       may be given several times
+  --seed N             seed the random generators with N (0 to 4294967295)
+                       instead of the clock, for repeatable runs
+  --preview NAME       instead of the game, show the one scene file NAME (such
+                       as select.csb) centred on the canvas and scaled to fit
+  --settings FILE      read the host settings from the JSON file FILE (below)
+
+A dump or screenshot is written after the first frame that reaches its time;
+one whose time the run never reaches is not written.
+
+Script: one event a line; '#' starts a comment. T is simulated seconds since
+launch; X Y are window points with the origin at the bottom left.
+  T down X Y    a finger touches the screen
+  T move X Y    the finger moves
+  T up X Y      the finger lifts
+  T key back    the device's back key is pressed and released
+  T pause       the application goes to the background
+  T resume      the application comes back to the foreground
+Each event is delivered before the first frame whose time is at least T.
+Events are delivered in file order: an event never comes before the one above
+it, so keep the times in rising order.
+
+Trace events (each line has "t", the simulated seconds, and "ev"):
+  scene  the running scene changed; "layer" is the class of its first layer
+  room   the game scene finished building room "house"
+  audio  an audio engine call; "op" and its arguments
+  host   a call into the host; "method" and whether it was "found"
+  log    a debug log line; "tag" and "text"
+
+Settings file: a JSON object of texts the host hands to the game's advertising
+configuration, all optional:
+  {"appUrl": "...", "bannerId": "...", "admobId": "...", "chartboostId": "...",
+   "chartboostSignature": "...", "mobileCoreId": "...", "uaCode": "..."}
+Keep this file out of version control if it holds real account ids.
+
+Exit status: 0 on success, 1 when the run failed (a file could not be read or
+written), 2 on a bad command line.
+)";
+}

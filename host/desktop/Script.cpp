@@ -1,0 +1,95 @@
+#include "host/desktop/Script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool readNumber(std::istringstream& in, double& value) {
+    std::string word;
+    if (!(in >> word)) return false;
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+bool parseLine(const std::string& text, ScriptEvent& event, std::string& reason) {
+    std::istringstream in(text);
+    if (!readNumber(in, event.time) || event.time < 0) {
+        reason = "expected a time in seconds, 0 or more";
+        return false;
+    }
+    std::string verb;
+    in >> verb;
+    if (verb == "down" || verb == "move" || verb == "up") {
+        event.kind = verb == "down" ? ScriptEvent::Kind::DOWN
+                   : verb == "move" ? ScriptEvent::Kind::MOVE
+                                    : ScriptEvent::Kind::UP;
+        double x = 0, y = 0;
+        if (!readNumber(in, x) || !readNumber(in, y)) {
+            reason = "'" + verb + "' needs X and Y";
+            return false;
+        }
+        event.point = ve::Vec2(float(x), float(y));
+    } else if (verb == "key") {
+        std::string key;
+        in >> key;
+        if (key != "back") {
+            reason = "the only key is 'back'";
+            return false;
+        }
+        event.kind = ScriptEvent::Kind::KEY_BACK;
+    } else if (verb == "pause") {
+        event.kind = ScriptEvent::Kind::PAUSE;
+    } else if (verb == "resume") {
+        event.kind = ScriptEvent::Kind::RESUME;
+    } else {
+        reason = verb.empty() ? "missing event after the time"
+                              : "unknown event '" + verb + "' (down, move, up, key back, pause, resume)";
+        return false;
+    }
+    std::string extra;
+    if (in >> extra) {
+        reason = "unexpected '" + extra + "' at the end";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        ScriptEvent event;
+        event.line = number;
+        std::string reason;
+        if (!parseLine(line, event, reason)) {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return false;
+        }
+        events.push_back(event);
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the script '" + path + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!parseScript(text.str(), events, error)) {
+        error = "script '" + path + "' " + error;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+// The input script of a headless or scripted run: touches, the back key and background/foreground
+// events at simulated times. The text format is one event a line, '#' starting a comment:
+//   T down X Y | T move X Y | T up X Y | T key back | T pause | T resume
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+struct ScriptEvent {
+    enum class Kind { DOWN, MOVE, UP, KEY_BACK, PAUSE, RESUME };
+    double time = 0;
+    Kind kind = Kind::DOWN;
+    ve::Vec2 point;  // window points, origin bottom left (touch events only)
+    int line = 0;
+};
+
+// False with "line N: reason" on the first malformed line.
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+// Reads a script file from a real path (not through the asset look-up).
+bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);

@@ -1,0 +1,44 @@
+// The desktop program: parses the command line, then plays the game in a window or headless.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/desktop/HostSession.h"
+#include "host/desktop/Options.h"
+#include "host/desktop/WindowHost.h"
+
+namespace {
+
+constexpr float HEADLESS_FRAME = 1.0f / 60;
+
+int runHeadless(HostSession& session) {
+    if (!session.launch()) {
+        std::cerr << "velmora: " << session.error() << '\n';
+        return 1;
+    }
+    while (!session.finished()) session.advance(HEADLESS_FRAME);
+    if (session.pendingOutputs() > 0)
+        std::cerr << "velmora: " << session.pendingOutputs() << " dump(s) or screenshot(s) after the end of the run\n";
+    if (session.failures() > 0) {
+        std::cerr << "velmora: " << session.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::cerr << "velmora: " << error << "\nTry 'velmora --help'.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << helpText();
+        return 0;
+    }
+    HostSession session(options);
+    return options.headless ? runHeadless(session) : runWindowed(session, options);
+}
