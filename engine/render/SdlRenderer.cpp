@@ -1,0 +1,217 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Texture2D.h"
+
+namespace ve {
+
+namespace {
+
+// Beyond this many pixels SDL's software rasteriser would overflow its fixed-point arithmetic; such
+// shapes are far off any canvas, so they are dropped.
+constexpr float MAX_PIXEL_COORDINATE = float(1 << 20);
+
+bool usablePixel(const SDL_FPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < MAX_PIXEL_COORDINATE &&
+           std::fabs(p.y) < MAX_PIXEL_COORDINATE;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, bool smooth) : _sdl(sdl), _textures(sdl, smooth) {
+    int w = 0, h = 0;
+    if (_sdl) SDL_GetRendererOutputSize(_sdl, &w, &h);
+    _viewport = Viewport::identity(w, h);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+SDL_BlendMode SdlRenderer::blendModeFor(const BlendFunc& blend) {
+    if (blend.dst == BlendFunc::ONE) return SDL_BLENDMODE_ADD;
+    if ((blend.src == BlendFunc::DST_COLOR && blend.dst == BlendFunc::ZERO) ||
+        (blend.src == BlendFunc::ZERO && blend.dst == BlendFunc::SRC_COLOR))
+        return SDL_BLENDMODE_MOD;
+    if (blend.src == BlendFunc::ONE && blend.dst == BlendFunc::ZERO) return SDL_BLENDMODE_NONE;
+    // Straight and premultiplied "over" both land here: our textures are straight alpha.
+    return SDL_BLENDMODE_BLEND;
+}
+
+void SdlRenderer::setViewport(const Viewport& viewport) {
+    flush();
+    _viewport = viewport;
+    if (_inFrame) {
+        _clips.resize(1);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_sdl, &w, &h);
+        _clips[0] = _viewport.canvasPixels().intersect(PixelRect{0, 0, w, h});
+        applyClip();
+    }
+}
+
+void SdlRenderer::beginFrameKeeping() {
+    flush();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    _clips.assign(1, _viewport.canvasPixels().intersect(PixelRect{0, 0, w, h}));
+    _inFrame = true;
+    applyClip();
+}
+
+void SdlRenderer::beginFrame(const Color4B& clear) {
+    flush();
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_sdl);
+    beginFrameKeeping();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    _textures.endFrame();
+    _clips.clear();
+    _inFrame = false;
+}
+
+void SdlRenderer::present() {
+    endFrame();
+    SDL_RenderPresent(_sdl);
+}
+
+void SdlRenderer::applyClip() {
+    const PixelRect& top = _clips.back();
+    _clipEmpty = top.empty();
+    if (_clipEmpty) return;  // nothing is drawn; SDL would read an empty rectangle as "no clipping"
+    SDL_Rect rect{top.x, top.y, top.w, top.h};
+    SDL_RenderSetClipRect(_sdl, &rect);
+}
+
+void SdlRenderer::pushClip(const Rect& windowRect) {
+    if (!_inFrame) beginFrameKeeping();
+    flush();
+    _clips.push_back(_viewport.toPixelRect(windowRect).intersect(_clips.back()));
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!_inFrame || _clips.size() <= 1) return;  // the canvas clip is never popped
+    flush();
+    _clips.pop_back();
+    applyClip();
+}
+
+bool SdlRenderer::prepareBatch(const Texture2D* texture, const BlendFunc& blend) {
+    if (!_inFrame) beginFrameKeeping();
+    if (_clipEmpty) return false;
+    SDL_BlendMode mode = blendModeFor(blend);
+    std::uint64_t id = texture ? texture->getUniqueId() : 0;
+    std::uint64_t version = texture ? texture->getVersion() : 0;
+    bool sameBatch = !_vertices.empty() && mode == _batchBlend && id == _batchTextureId &&
+                     version == _batchTextureVersion && (texture != nullptr) == (_batchTexture != nullptr);
+    if (sameBatch) return true;
+    flush();
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = _textures.get(*texture);
+        if (!sdlTexture) return false;
+    }
+    _batchTexture = sdlTexture;
+    _batchTextureId = id;
+    _batchTextureVersion = version;
+    _batchBlend = mode;
+    return true;
+}
+
+void SdlRenderer::appendVertex(const TexturedVertex& v, bool premultiplied) {
+    SDL_Vertex out;
+    Vec2 p = _viewport.toPixel(v.position);
+    out.position = SDL_FPoint{p.x, p.y};
+    Color4B c = v.color;
+    if (premultiplied && c.a != 255) {
+        // SDL's modes scale by the alpha themselves; undo the caller's scaling so it is not applied twice.
+        auto straight = [&](std::uint8_t value) {
+            return c.a == 0 ? std::uint8_t(0) : std::uint8_t(std::min(255, (value * 255 + c.a / 2) / c.a));
+        };
+        c = Color4B(straight(c.r), straight(c.g), straight(c.b), c.a);
+    }
+    out.color = SDL_Color{c.r, c.g, c.b, c.a};
+    out.tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
+    _vertices.push_back(out);
+}
+
+void SdlRenderer::drawQuad(const Texture2D* texture, const TexturedVertex (&corners)[4], const BlendFunc& blend) {
+    if (!prepareBatch(texture, blend)) return;
+    int base = int(_vertices.size());
+    bool premultiplied = blend.src == BlendFunc::ONE;
+    for (const TexturedVertex& corner : corners) appendVertex(corner, premultiplied);
+    for (int i = 0; i < 4; ++i) {
+        if (!usablePixel(_vertices[base + i].position)) {
+            _vertices.resize(base);
+            return;
+        }
+    }
+    // Corners come bottom-left, bottom-right, top-left, top-right.
+    for (int index : {0, 1, 2, 2, 1, 3}) _indices.push_back(base + index);
+}
+
+void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<TexturedVertex>& vertices,
+                                const std::vector<std::uint16_t>& indices, const BlendFunc& blend) {
+    std::size_t usable = indices.size() - indices.size() % 3;
+    if (usable == 0 || vertices.empty()) return;
+    for (std::size_t i = 0; i < usable; ++i) {
+        if (indices[i] >= vertices.size()) return;  // a malformed mesh draws nothing rather than garbage
+    }
+    if (!prepareBatch(texture, blend)) return;
+    int base = int(_vertices.size());
+    bool premultiplied = blend.src == BlendFunc::ONE;
+    for (const TexturedVertex& v : vertices) appendVertex(v, premultiplied);
+    for (std::size_t i = 0; i < usable; i += 3) {
+        int a = base + indices[i], b = base + indices[i + 1], c = base + indices[i + 2];
+        if (!usablePixel(_vertices[a].position) || !usablePixel(_vertices[b].position) ||
+            !usablePixel(_vertices[c].position))
+            continue;
+        _indices.insert(_indices.end(), {a, b, c});
+    }
+}
+
+void SdlRenderer::flush() {
+    if (_vertices.empty()) return;
+    if (!_indices.empty()) {
+        if (_batchTexture) {
+            SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
+        } else {
+            SDL_SetRenderDrawBlendMode(_sdl, _batchBlend);
+        }
+        if (SDL_RenderGeometry(_sdl, _batchTexture, _vertices.data(), int(_vertices.size()), _indices.data(),
+                               int(_indices.size())) != 0) {
+            log::enginef("drawing failed: %s", SDL_GetError());
+        }
+        ++_geometryCalls;
+    }
+    _vertices.clear();
+    _indices.clear();
+}
+
+bool SdlRenderer::readCanvas(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    flush();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    PixelRect area = _viewport.canvasPixels().intersect(PixelRect{0, 0, w, h});
+    width = area.w;
+    height = area.h;
+    rgba.clear();
+    if (area.empty()) return false;
+    rgba.resize(std::size_t(area.w) * std::size_t(area.h) * 4);
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    if (SDL_RenderReadPixels(_sdl, &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) != 0) {
+        log::enginef("cannot read the drawn pixels: %s", SDL_GetError());
+        rgba.clear();
+        width = height = 0;
+        return false;
+    }
+    return true;
+}
+
+} // namespace ve

@@ -1,0 +1,86 @@
+// The real renderer: draws through an SDL2 renderer, which is a window's (accelerated where there is
+// one) or a software one on an RGBA surface (headless mode, render textures, screenshots).
+// Quads and triangles go to SDL_RenderGeometry with their full affine shape; consecutive draws with one
+// texture and blend are batched into one call. Points map to pixels through a Viewport (y flipped).
+// Textures are straight alpha: normal blending is SDL's blend mode, additive is SDL's add; other factor
+// pairs map to the nearest of those. A source factor of one means the vertex colours come scaled by
+// their alpha (premultiplied). Leaves presenting to the window's owner except through present().
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlTextureCache.h"
+#include "engine/render/Viewport.h"
+
+namespace ve {
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws through `sdl` (not owned; it must outlive this object). `smooth` selects linear texture
+    // filtering; software targets use nearest so that their pixels are exact.
+    SdlRenderer(SDL_Renderer* sdl, bool smooth);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* getSdlRenderer() const { return _sdl; }
+    // Points to pixels; drawing is confined to the viewport's canvas.
+    void setViewport(const Viewport& viewport);
+    const Viewport& getViewport() const { return _viewport; }
+
+    // Starts a frame: clears the whole output (letterbox bars included) to `clear` and resets clipping.
+    void beginFrame(const Color4B& clear = Color4B(0, 0, 0, 255));
+    // Starts a frame that keeps what the output shows.
+    void beginFrameKeeping();
+    // Sends pending draws and ages the texture cache.
+    void endFrame();
+    // endFrame, then shows the frame in the window.
+    void present();
+    bool isInFrame() const { return _inFrame; }
+    // Sends the pending batch to SDL now.
+    void flush();
+
+    // The canvas' pixels as RGBA, top row first (flushes first). Empty on failure.
+    bool readCanvas(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    void drawQuad(const Texture2D* texture, const TexturedVertex (&corners)[4], const BlendFunc& blend) override;
+    void drawTriangles(const Texture2D* texture, const std::vector<TexturedVertex>& vertices,
+                       const std::vector<std::uint16_t>& indices, const BlendFunc& blend) override;
+    void pushClip(const Rect& windowRect) override;
+    void popClip() override;
+
+    SdlTextureCache& textureCache() { return _textures; }
+    // SDL_RenderGeometry calls made so far (batching shows here).
+    std::uint64_t geometryCallCount() const { return _geometryCalls; }
+
+    static SDL_BlendMode blendModeFor(const BlendFunc& blend);
+
+private:
+    // Makes the batch accept draws of this texture and blend, flushing what does not match.
+    // Returns false when nothing should be drawn (clipped away or the texture cannot be shown).
+    bool prepareBatch(const Texture2D* texture, const BlendFunc& blend);
+    void appendVertex(const TexturedVertex& v, bool premultiplied);
+    void applyClip();
+
+    SDL_Renderer* _sdl;
+    SdlTextureCache _textures;
+    Viewport _viewport;
+    bool _inFrame = false;
+
+    std::vector<PixelRect> _clips;  // nested, each already intersected with its parent
+    bool _clipEmpty = false;
+
+    // The pending batch.
+    SDL_Texture* _batchTexture = nullptr;
+    std::uint64_t _batchTextureId = 0;
+    std::uint64_t _batchTextureVersion = 0;
+    SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    std::uint64_t _geometryCalls = 0;
+};
+
+} // namespace ve

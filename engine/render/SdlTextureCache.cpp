@@ -1,0 +1,81 @@
+#include "engine/render/SdlTextureCache.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Texture2D.h"
+
+namespace ve {
+
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, bool smooth) : _renderer(renderer), _smooth(smooth) {}
+
+SdlTextureCache::~SdlTextureCache() { clear(); }
+
+void SdlTextureCache::clear() {
+    for (auto& [id, entry] : _entries) {
+        if (entry.sdl) SDL_DestroyTexture(entry.sdl);
+    }
+    _entries.clear();
+}
+
+bool SdlTextureCache::isStale(const Texture2D& texture) const {
+    auto it = _entries.find(texture.getUniqueId());
+    return it == _entries.end() || it->second.version != texture.getVersion();
+}
+
+SDL_Texture* SdlTextureCache::get(const Texture2D& texture) {
+    const Image& pixels = texture.getPixels();
+    if (pixels.isEmpty() || pixels.getWidth() <= 0 || pixels.getHeight() <= 0) return nullptr;
+    auto [it, inserted] = _entries.try_emplace(texture.getUniqueId());
+    Entry& entry = it->second;
+    entry.lastUsedFrame = _frame;
+    if (inserted || entry.version != texture.getVersion()) {
+        // A failed upload stays in the table (without an SDL texture) so it is not retried and
+        // logged every frame; a new version tries again.
+        entry.version = texture.getVersion();
+        if (!upload(texture, entry) && entry.sdl) {
+            SDL_DestroyTexture(entry.sdl);
+            entry.sdl = nullptr;
+        }
+    }
+    return entry.sdl;
+}
+
+bool SdlTextureCache::upload(const Texture2D& texture, Entry& entry) {
+    const Image& pixels = texture.getPixels();
+    int width = pixels.getWidth(), height = pixels.getHeight();
+    if (entry.sdl && (entry.width != width || entry.height != height)) {
+        SDL_DestroyTexture(entry.sdl);
+        entry.sdl = nullptr;
+    }
+    if (!entry.sdl) {
+        entry.sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!entry.sdl) {
+            log::enginef("cannot make a %dx%d texture for drawing: %s", width, height, SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureScaleMode(entry.sdl, _smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        entry.width = width;
+        entry.height = height;
+    }
+    if (SDL_UpdateTexture(entry.sdl, nullptr, pixels.getData(), width * 4) != 0) {
+        log::enginef("cannot upload a %dx%d texture: %s", width, height, SDL_GetError());
+        return false;
+    }
+    ++_uploads;
+    return true;
+}
+
+void SdlTextureCache::endFrame() {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (_frame - it->second.lastUsedFrame >= KEEP_FRAMES) {
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++_frame;
+}
+
+} // namespace ve

@@ -1,0 +1,55 @@
+// The SDL copies of our textures for one SDL renderer, keyed by the texture's unique id. A texture is
+// uploaded when first drawn and again whenever its version changes; an entry that is not drawn for
+// KEEP_FRAMES frames is freed, which is also how the copies of textures that died are let go (so
+// replacing a texture many times a second does not pile up copies). Never dereferences a dead texture:
+// only ids are kept.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace ve {
+
+class Texture2D;
+
+class SdlTextureCache {
+public:
+    static constexpr std::uint64_t KEEP_FRAMES = 60;
+
+    // `smooth` picks linear filtering (windows) over nearest (software targets, so pixels are exact).
+    SdlTextureCache(SDL_Renderer* renderer, bool smooth);
+    ~SdlTextureCache();
+    SdlTextureCache(const SdlTextureCache&) = delete;
+    SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+    // The SDL texture showing the texture's current pixels; none for an empty texture or when SDL fails.
+    SDL_Texture* get(const Texture2D& texture);
+    // Whether get() would upload (new texture or changed version).
+    bool isStale(const Texture2D& texture) const;
+    // Ends a frame: frees entries not drawn in the last KEEP_FRAMES frames.
+    void endFrame();
+    void clear();
+
+    std::size_t size() const { return _entries.size(); }
+    // Uploads done so far (new textures and changed versions).
+    std::uint64_t uploadCount() const { return _uploads; }
+
+private:
+    struct Entry {
+        SDL_Texture* sdl = nullptr;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    bool upload(const Texture2D& texture, Entry& entry);
+
+    SDL_Renderer* _renderer;
+    bool _smooth;
+    std::unordered_map<std::uint64_t, Entry> _entries;
+    std::uint64_t _frame = 0;
+    std::uint64_t _uploads = 0;
+};
+
+} // namespace ve
