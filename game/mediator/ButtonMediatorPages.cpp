@@ -1,0 +1,97 @@
+// The tool tray's pages: the opening glide, the snap to a page when the finger lifts or a tool is
+// picked up, and the row of page dots. Page k is in front when the container's x is -768 k; the
+// current page is kept negated (0, -1, -2, ...). Rooms with one page have none of this.
+#include <cstdlib>
+
+#include "engine/action/IntervalActions.h"
+#include "engine/director/Director.h"
+#include "game/mediator/ButtonMediator.h"
+#include "game/mediator/GameOther.h"
+
+namespace {
+constexpr float kOpeningGlideSeconds = 3;
+constexpr float kSnapSeconds = 0.2f;
+// How far a slide must travel past a page to take the next one (left) or the previous one (right).
+constexpr int kTakeNextPoints = 110;
+constexpr int kKeepPagePoints = 653;  // a right slide takes the previous page after 768 - 653 = 115
+const ve::Color3B kDotGrey(166, 166, 166);
+}
+
+void ButtonMediator::onEnter() {
+    _isTrayTouch = true;
+    onInitPage();
+    DropMediator::onEnter();
+}
+
+void ButtonMediator::onExit() { DropMediator::onExit(); }
+
+int ButtonMediator::getCurrentPage() const { return std::abs(_currentPage); }
+
+void ButtonMediator::onInitPage() {
+    const int count = getPageMaxNum();
+    if (count <= 1) return;
+    if (ve::Node* tray = getPageContainer()) {
+        const float y = tray->getPositionY();
+        tray->setPosition(PAGE_WIDTH * float(1 - count), y);
+        tray->runAction(ve::MoveTo::create(kOpeningGlideSeconds, ve::Vec2(0, y)));
+    }
+    _currentPage = 0;
+    // The previous dot layer stays a child; a fresh one is built below.
+    _pageDotLayer = nullptr;
+    _childTouchMode = 0;
+    decodePageFlag();
+}
+
+void ButtonMediator::decodePage(bool toRight) {
+    const int count = getPageMaxNum();
+    if (count <= 1) return;
+    int page = _currentPage;
+    if (ve::Node* tray = getPageContainer()) {
+        const float x = tray->getPositionX(), y = tray->getPositionY();
+        const float lastX = -PAGE_WIDTH * float(count - 1);
+        if (x > 0) {
+            tray->runAction(ve::MoveTo::create(kSnapSeconds, ve::Vec2(0, y)));
+        } else if (x < lastX) {
+            tray->runAction(ve::MoveTo::create(kSnapSeconds, ve::Vec2(lastX, y)));
+        } else {
+            const int xi = int(x);
+            const int q = xi / int(PAGE_WIDTH);
+            const int r = (-xi) % int(PAGE_WIDTH);
+            const bool takeNext = toRight ? r > kKeepPagePoints : r >= kTakeNextPoints;
+            const int target = takeNext ? q - 1 : q;
+            tray->runAction(ve::MoveTo::create(kSnapSeconds, ve::Vec2(PAGE_WIDTH * float(target), y)));
+            page = target;
+        }
+    }
+    if (page != _currentPage) {
+        _currentPage = page;
+        onVirtualPage();
+    }
+    decodePageFlag();
+}
+
+void ButtonMediator::decodePageFlag() {
+    const int count = getPageMaxNum();
+    if (count <= 1) return;
+    if (!_pageDotLayer) {
+        _pageDotLayer = ve::Layer::create();
+        addChild(_pageDotLayer);
+        const float s = GameOther::getWindowSmallScale();
+        const float m = 0.5f + s / 2.5f + s / 15;
+        float sum = 0;
+        for (int i = 0; i < count; ++i) {
+            ve::Sprite* dot = ve::Sprite::create("dotBlue.png");
+            if (!dot) continue;
+            _pageDotLayer->addChild(dot);
+            dot->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
+            dot->setScale(m);
+            dot->setPosition(sum, dot->getContentSize().height * m * 0.5f);
+            sum += dot->getContentSize().width * m;
+        }
+        _pageDotLayer->setContentSize(ve::Size(sum, 0));
+        _pageDotLayer->setPosition((ve::Director::getInstance()->getWinSize().width - sum) * 0.5f, 0);
+    }
+    int index = 0;
+    for (ve::Node* dot : _pageDotLayer->getChildren())
+        dot->setColor(index++ == -_currentPage ? ve::Color3B::WHITE : kDotGrey);
+}
