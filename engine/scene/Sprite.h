@@ -62,6 +62,7 @@ private:
     bool _flippedX = false, _flippedY = false;
     BlendFunc _blend;
     std::string _pictureName;  // file or frame name, for dumps
+    bool _showsFrame = false;  // _pictureName names a sheet frame
 };
 
 } // namespace ve

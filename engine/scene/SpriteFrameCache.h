@@ -23,6 +23,7 @@ public:
 private:
     std::map<std::string, SpriteFrame*> _frames;  // one reference held on each
     std::set<std::string> _loadedSheets;
+    mutable std::set<std::string> _missingReported;  // each missing frame name is logged once
 };
 
 } // namespace ve

@@ -2,6 +2,7 @@
 // none and one log line, once per name until it is asked again after a purge.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/scene/Texture2D.h"
@@ -21,6 +22,7 @@ public:
 
 private:
     std::map<std::string, Texture2D*> _textures;  // one reference held on each
+    std::set<std::string> _failed;                // names already logged as missing or malformed
 };
 
 } // namespace ve

@@ -1,0 +1,172 @@
+// Scene files: our JSON node trees. Fields of the wrong type fall back to their defaults; text that is
+// not JSON, or a root that is not a node object, gives no tree. Nesting is bounded for hostile files.
+#include "engine/io/SceneFileReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace ve {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kMaxDepth = 64;
+
+std::map<std::string, SceneFileReader::ClassFactory>& registry() {
+    static auto* classes = new std::map<std::string, SceneFileReader::ClassFactory>();
+    return *classes;
+}
+
+float number(const json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return fallback;
+    double v = it->get<double>();
+    return std::isfinite(v) ? float(v) : fallback;
+}
+
+int integer(const json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return fallback;
+    double v = it->get<double>();
+    if (!std::isfinite(v) || v > 2147483647.0 || v < -2147483648.0) return fallback;
+    return int(v);
+}
+
+std::string text(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool flag(const json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+bool has(const json& j, const char* key) { return j.find(key) != j.end(); }
+
+std::uint8_t byte(double v) { return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+Node* makeSprite(const json& j, const std::string& fileName) {
+    std::string plist = text(j, "plist"), frame = text(j, "frame"), picture = text(j, "picture");
+    Sprite* sprite = nullptr;
+    if (!frame.empty()) {
+        if (!plist.empty()) SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
+        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(frame))
+            sprite = Sprite::createWithSpriteFrame(f);
+    } else if (!picture.empty()) {
+        sprite = Sprite::create(picture);
+    }
+    // A missing picture keeps its place in the tree as an empty sprite, so names still resolve;
+    // the caches already logged which asset was missing.
+    if (!sprite) sprite = Sprite::create();
+    if (sprite) {
+        sprite->setFlippedX(flag(j, "flipX", false));
+        sprite->setFlippedY(flag(j, "flipY", false));
+    }
+    return sprite;
+}
+
+Node* makeNode(const json& j, const std::string& fileName, int depth, bool& malformed) {
+    if (depth > kMaxDepth || !j.is_object()) {
+        malformed = true;
+        return nullptr;
+    }
+    std::string className = has(j, "class") ? text(j, "class") : "node";
+    Node* node = nullptr;
+    bool sprite = false;
+    if (className == "node") {
+        node = Node::create();
+    } else if (className == "sprite") {
+        node = makeSprite(j, fileName);
+        sprite = true;
+    } else {
+        auto it = registry().find(className);
+        if (it != registry().end()) {
+            node = it->second(j.dump());
+        } else {
+            log::enginef("unknown node class \"%s\" in scene file %s", className.c_str(), fileName.c_str());
+        }
+        if (!node) node = Node::create();  // keeps the name in the tree
+    }
+    if (!node) return nullptr;
+
+    node->setName(text(j, "name"));
+    node->setTag(integer(j, "tag", Node::INVALID_TAG));
+    // Plain nodes default to their lower-left corner, sprites to their centre; registered classes
+    // keep what their factory chose unless the file says otherwise.
+    Vec2 anchor = node->getAnchorPoint();
+    if (sprite) anchor = Vec2::ANCHOR_MIDDLE;
+    else if (className == "node") anchor = Vec2::ZERO;
+    node->setAnchorPoint(Vec2(number(j, "anchorX", anchor.x), number(j, "anchorY", anchor.y)));
+    node->setPosition(number(j, "x", 0), number(j, "y", 0));
+    if (has(j, "w") || has(j, "h")) {
+        const Size& current = node->getContentSize();
+        node->setContentSize(Size(number(j, "w", current.width), number(j, "h", current.height)));
+    }
+    float scale = number(j, "scale", 1);
+    node->setScale(number(j, "sx", scale), number(j, "sy", scale));
+    node->setRotation(number(j, "rotation", 0));
+    node->setSkewX(number(j, "skewX", 0));
+    node->setSkewY(number(j, "skewY", 0));
+    node->setVisible(flag(j, "visible", true));
+    node->setOpacity(byte(number(j, "opacity", 255)));
+    auto color = j.find("color");
+    if (color != j.end() && color->is_array() && color->size() == 3 && (*color)[0].is_number() &&
+        (*color)[1].is_number() && (*color)[2].is_number())
+        node->setColor(Color3B(byte((*color)[0].get<double>()), byte((*color)[1].get<double>()),
+                               byte((*color)[2].get<double>())));
+    node->setUserDataText(text(j, "userData"));
+    node->setUserDataInt(integer(j, "userInt", 0));
+    node->setUserDataFloat(number(j, "userFloat", 0));
+
+    auto children = j.find("children");
+    if (children != j.end() && children->is_array()) {
+        for (const json& childJson : *children) {
+            Node* child = makeNode(childJson, fileName, depth + 1, malformed);
+            if (malformed) return nullptr;  // the caller's tree is released with the pool
+            if (child) node->addChild(child, integer(childJson, "z", 0));
+        }
+    }
+    return node;
+}
+
+} // namespace
+
+Node* SceneFileReader::createNode(const std::string& name) {
+    auto contents = FileUtils::getInstance().getStringFromFile(name);
+    if (!contents) {
+        log::enginef("missing scene file %s", name.c_str());
+        return nullptr;
+    }
+    return createNodeFromText(*contents, name);
+}
+
+Node* SceneFileReader::createNodeFromText(const std::string& jsonText, const std::string& nameForLog) {
+    json document = json::parse(jsonText, nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("root") ||
+        !document["root"].is_object()) {
+        log::enginef("malformed scene file %s", nameForLog.c_str());
+        return nullptr;
+    }
+    bool malformed = false;
+    Node* root = makeNode(document["root"], nameForLog, 0, malformed);
+    if (malformed || !root) {
+        log::enginef("malformed scene file %s", nameForLog.c_str());
+        return nullptr;
+    }
+    return root;
+}
+
+void SceneFileReader::registerClass(const std::string& className, ClassFactory factory) {
+    registry()[className] = std::move(factory);
+}
+
+} // namespace ve
