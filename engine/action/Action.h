@@ -1,7 +1,9 @@
 // Actions change a node over time. The action manager steps every running action once a frame.
-// An interval action maps elapsed time to a progress t in [0, 1] and calls update(t); an instant action
-// has no duration and acts in the frame it is reached. "To" actions read their start value when they
-// start, not when they are made. Actions are reference counted; running one retains it.
+// An interval action maps elapsed time to a progress t in [0, 1] and calls update(t); its last step
+// always applies t = 1 exactly. An instant action has no duration and acts in the frame it is reached.
+// "To" actions read their start value when they start, not when they are made. Actions are reference
+// counted; running one retains it. A step that follows its start counts the whole frame: an action
+// started between frames (from a touch) is one frame into its motion after the next frame.
 #pragma once
 #include "engine/core/Ref.h"
 
@@ -54,13 +56,12 @@ public:
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    float getElapsed() const { return _elapsed; }
+    float getElapsed() const { return float(_elapsed); }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
 
 protected:
-    float _elapsed = 0;
-    bool _firstTick = true;
+    double _elapsed = 0;  // double: long chains of 1/60 s steps must not drift
     bool _done = false;
 };
 

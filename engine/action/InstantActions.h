@@ -1,4 +1,5 @@
-// Actions without duration: show, hide, toggle, remove-self, flips, place, and calls.
+// Actions without duration: show, hide, toggle, remove-self, flips, place, and calls. Each acts in the
+// frame it is reached, also inside a sequence.
 #pragma once
 #include <functional>
 
@@ -51,6 +52,7 @@ public:
     static FlipX* create(bool flipped);
     bool init(bool flipped);
     FlipX* clone() const override;
+    ActionInstant* reverse() const override;
     void update(float t) override;
 
 private:
@@ -62,6 +64,7 @@ public:
     static FlipY* create(bool flipped);
     bool init(bool flipped);
     FlipY* clone() const override;
+    ActionInstant* reverse() const override;
     void update(float t) override;
 
 private:

@@ -1,6 +1,10 @@
 // Timed actions: moves, jumps, scales, rotations, skews, fades, tints, blinks, delays, and the
 // composites (sequence, spawn, repeat, repeat forever). A sequence runs its actions one after another;
-// instant actions at its joins run in the frame they are reached.
+// instant actions at its joins run in the frame they are reached, and the time one action overshoots
+// its end is spent on the next, so long chains keep to the sum of their durations.
+// Moves and jumps add to what other actions do to the same node in the same frame (two moves at once
+// sum up), so a "To" move only lands exactly on its point when nothing else moves the node meanwhile.
+// Deliberately absent: bezier paths, cardinal splines, grid effects, speed and follow actions.
 #pragma once
 #include <initializer_list>
 #include <vector>
@@ -21,7 +25,8 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 _delta, _start, _previous;
+    Vec2 _delta;              // as made
+    Vec2 _start, _end, _previous;  // of the current run
 };
 
 class MoveTo : public MoveBy {
@@ -29,10 +34,12 @@ public:
     static MoveTo* create(float duration, const Vec2& position);
     bool init(float duration, const Vec2& position);
     MoveTo* clone() const override;
+    // A move to a point has no meaningful reverse: a clone.
+    MoveTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
 private:
-    Vec2 _end;
+    Vec2 _position;
 };
 
 class JumpBy : public ActionInterval {
@@ -45,7 +52,8 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 _delta, _start, _previous;
+    Vec2 _delta;
+    Vec2 _start, _end, _previous;
     float _height = 0;
     int _jumps = 1;
 };
@@ -55,10 +63,11 @@ public:
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
     bool init(float duration, const Vec2& position, float height, int jumps);
     JumpTo* clone() const override;
+    JumpTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
 private:
-    Vec2 _end;
+    Vec2 _position;
 };
 
 class ScaleTo : public ActionInterval {
@@ -71,7 +80,8 @@ public:
     void update(float t) override;
 
 protected:
-    float _startX = 1, _startY = 1, _endX = 1, _endY = 1, _deltaX = 0, _deltaY = 0;
+    float _paramX = 1, _paramY = 1;  // as made: the scale, or for ScaleBy the factor
+    float _startX = 1, _startY = 1, _endX = 1, _endY = 1;
 };
 
 // Multiplies the scale at its start by the factor.
@@ -119,7 +129,7 @@ public:
     void update(float t) override;
 
 protected:
-    float _endX = 0, _endY = 0, _startX = 0, _startY = 0, _deltaX = 0, _deltaY = 0;
+    float _endX = 0, _endY = 0, _startX = 0, _startY = 0;
 };
 
 class FadeTo : public ActionInterval {
@@ -212,10 +222,12 @@ public:
 
 private:
     std::vector<FiniteTimeAction*> _actions;  // retained
-    std::vector<float> _ends;                 // cumulative end time of each action
+    std::vector<double> _ends;                // cumulative end time of each action
     int _current = -1;                        // index of the action started last
+    bool _currentRunning = false;             // started and not yet stopped
 };
 
+// Runs its actions together; it lasts as long as the longest.
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -233,6 +245,7 @@ private:
     std::vector<bool> _finished;
 };
 
+// Runs the action `times` times; 0 runs it never. Each run restarts it, so "By" actions add up.
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
@@ -247,10 +260,12 @@ public:
 
 private:
     FiniteTimeAction* _inner = nullptr;  // retained
-    unsigned _times = 1, _total = 0;
-    float _nextDt = 0;
+    unsigned _times = 1, _total = 0;     // _total: runs of the inner action completed
+    bool _innerRunning = false;
 };
 
+// Restarts the action whenever it ends, carrying the overshoot into the next run; an action without
+// duration runs once a frame.
 class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
