@@ -275,7 +275,7 @@ void DesktopHostBridge::drawOverlay(ve::Renderer& renderer, const ve::Size& wind
         fillRect(renderer, card, CARD_COLOUR);
         drawText(renderer, "Advertisement", {card.getMidX(), card.getMidY() + h * 0.08f}, card.size.width * 0.9f, 8,
                  CARD_TEXT);
-        drawText(renderer, "placeholder", {card.getMidX(), card.getMidY()}, card.size.width * 0.9f, 5, CARD_TEXT);
+        drawText(renderer, "placeholder", {card.getMidX(), card.getMidY()}, card.size.width * 0.9f, 3, CARD_TEXT);
         drawText(renderer, "Tap to close", {card.getMidX(), card.getMinY() + h * 0.06f}, card.size.width * 0.9f, 3,
                  CARD_TEXT);
     }
