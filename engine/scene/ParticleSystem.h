@@ -24,6 +24,8 @@ public:
     static ParticleSystemQuad* create(const std::string& plistFile);
     // A system with room for `count` particles and default settings, for code-built effects.
     static ParticleSystemQuad* createWithTotalParticles(int count);
+    using Node::init;
+    bool init(const std::string& plistFile);
     bool initWithFile(const std::string& plistFile);
     bool initWithDictionary(const Value& dictionary, const std::string& dirForTexture);
     bool initWithTotalParticles(int count);
@@ -36,6 +38,8 @@ public:
     void stopSystem();
     // True while emitting or while any particle lives.
     bool isActive() const;
+    // True until stopped or until the duration has run out.
+    bool isEmitting() const;
     int getParticleCount() const;
     void setAutoRemoveOnFinish(bool remove);
 
@@ -70,6 +74,8 @@ public:
     void setPositionType(PositionType type);
     void setStartColor(const Color4F& color);
     void setEndColor(const Color4F& color);
+    const Color4F& getStartColor() const;
+    const Color4F& getEndColor() const;
     void setBlendFunc(const BlendFunc& blend);
     const BlendFunc& getBlendFunc() const;
     void setTexture(Texture2D* texture);
@@ -82,6 +88,8 @@ public:
     std::string getDumpExtraJson() const override;
 
 private:
+    void addParticle();
+
     struct Impl;
     Impl* _impl = nullptr;
 };

@@ -1,5 +1,7 @@
 // A progress display over a sprite. The bar type shows the part of the sprite that the percentage
-// uncovers, growing from the midpoint in the directions of the bar change rate.
+// uncovers, growing from the midpoint in the directions of the bar change rate; the radial type sweeps
+// clockwise from twelve o'clock around the midpoint (anticlockwise when reversed; reversing only
+// concerns the radial type). The sprite is drawn in the timer's own space; its position is ignored.
 #pragma once
 #include "engine/action/Action.h"
 #include "engine/scene/Sprite.h"
@@ -10,6 +12,7 @@ class ProgressTimer : public Node {
 public:
     enum class Type { RADIAL, BAR };
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
     ~ProgressTimer() override;
 

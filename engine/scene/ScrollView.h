@@ -1,8 +1,14 @@
 // A clipped view over a larger container that the finger drags, with bounce at the ends and
 // deceleration after a fling. Offsets are the container's position in the view; the allowed range is
 // [getMinContainerOffset(), getMaxContainerOffset()] (a bounceable view may overshoot while dragged).
-// The touch handlers are virtual so that specialised views extend them rather than copy them.
+// The touch handlers are virtual so that specialised views extend them rather than copy them; on stage
+// the view registers a swallowing one-by-one listener bound to them and refuses touches outside its
+// rectangle. Children added to the view go into the container. Setting the offset clamps it to the
+// range; only a finger dragging a bounceable view takes it beyond, and it bounces back on release.
+// Deliberately absent: pinch zoom (a second finger only stops the drag).
 #pragma once
+#include <vector>
+
 #include "engine/scene/Layer.h"
 
 namespace ve {
@@ -20,10 +26,17 @@ public:
 class ScrollView : public Layer {
 public:
     enum class Direction { NONE = -1, HORIZONTAL = 0, VERTICAL = 1, BOTH = 2 };
-    // Moves shorter than this (points) do not count as moving the touch.
+    // Moves shorter than this (inches, at 160 points an inch) do not count as moving the touch.
     static constexpr float MOVE_INCH = 7.0f / 160.0f;
+    static constexpr float MOVE_THRESHOLD_POINTS = MOVE_INCH * 160.0f;
+    // Seconds an animated offset change or a bounce back takes.
+    static constexpr float BOUNCE_DURATION = 0.15f;
+    // Tag of the container's action while the offset is animated.
+    static constexpr int OFFSET_ACTION_TAG = 0x5C011;
 
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    using Layer::init;
+    bool init(const Size& viewSize, Node* container);
     bool initWithViewSize(const Size& viewSize, Node* container);
     ~ScrollView() override;
 
@@ -31,7 +44,7 @@ public:
     const Size& getViewSize() const { return _viewSize; }
     Node* getContainer() const { return _container; }
     void setContainer(Node* container);
-    void setDirection(Direction direction) { _direction = direction; }
+    virtual void setDirection(Direction direction);
     Direction getDirection() const { return _direction; }
 
     void setContentOffset(const Vec2& offset, bool animated = false);
@@ -51,6 +64,10 @@ public:
     void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
     ScrollViewDelegate* getDelegate() const { return _delegate; }
     bool isNodeVisible(const Node* node) const;
+    // The view's rectangle in window points.
+    Rect getViewRect() const;
+    // Fingers the view is following now.
+    int getTouchCount() const { return _touchCount; }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -61,6 +78,7 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,
                const Color3B& parentColor) override;
+    void addChild(Node* child, int localZOrder) override;
     void addChild(Node* child, int localZOrder, int tag) override;
     using Node::addChild;
 
@@ -69,6 +87,11 @@ protected:
     virtual void onScroll() {}
     void relocateContainer(bool animated);
     void deaccelerateScrolling(float dt);
+    // Moves the container without clamping and tells whoever listens.
+    void setOffsetUnclamped(const Vec2& offset);
+    Vec2 clampOffset(const Vec2& offset) const;
+    bool isShownOnStage() const;
+    void notifyScrolled();
 
     Node* _container = nullptr;
     Size _viewSize;
@@ -78,7 +101,8 @@ protected:
     bool _dragging = false, _touchMoved = false;
     Vec2 _touchPoint, _scrollDistance;
     int _touchCount = 0;
-    EventListenerTouchOneByOne* _listener = nullptr;
+    std::vector<int> _touchIds;  // the fingers claimed, in the order they came down
+    EventListenerTouchOneByOne* _listener = nullptr;  // retained while on stage
 };
 
 } // namespace ve

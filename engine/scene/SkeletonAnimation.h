@@ -14,6 +14,7 @@ namespace ve {
 
 struct SkeletonData;
 struct SkeletonState;
+struct SkeletonAnimationData;
 
 struct TrackEntry {
     int trackIndex = 0;
@@ -54,6 +55,7 @@ public:
     SkeletonAnimation();
     ~SkeletonAnimation() override;
 
+    // The entry returned stays valid until it has ended and its end listener has run.
     // Replaces whatever the track plays (queued entries are dropped).
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
     // Plays after the track's last entry ends (a looped one: after its current loop), then `delay` more.
@@ -67,6 +69,9 @@ public:
 
     // Start: an entry begins. End: an entry is replaced, cleared, or finishes (not looped).
     // Complete: an entry reaches the end of its animation (each loop of a looped one).
+    // A finishing entry gets complete, then end, then its successor gets start. Events are delivered
+    // during update (so listeners set after setAnimation hear the start); an entry replaced before it
+    // started gets none.
     void setStartListener(Listener listener);
     void setEndListener(Listener listener);
     void setCompleteListener(Listener listener);
@@ -79,6 +84,8 @@ public:
     // The named attachment of the slot in the current skin, or none.
     const RegionAttachment* getAttachment(const std::string& slotName, const std::string& attachmentName) const;
     bool setAttachment(const std::string& slotName, const std::string& attachmentName);
+    // Puts bones, slot colours and attachments back as the skeleton file sets them up.
+    void setToSetupPose();
     // Bounds of the current pose's attachments in the node's own space.
     Rect getSkeletonBounds() const;
     // The node's bounding box is the pose bounds in the parent's space.
@@ -92,6 +99,11 @@ public:
     std::string getDumpExtraJson() const override;
 
 private:
+    void updateWorldTransform();
+    void deliverEvents();
+    void advanceTrack(std::size_t index, float dt);
+    void applyAnimation(const SkeletonAnimationData& animation, float time);
+
     std::shared_ptr<const SkeletonData> _data;
     std::unique_ptr<SkeletonState> _state;
 };

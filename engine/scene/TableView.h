@@ -1,5 +1,9 @@
 // A scroll view that shows a list of cells from a data source, creating cells only for the indices in
-// view and recycling those that leave it. Cells are filled from the top down in a vertical table.
+// view and recycling those that leave it. A vertical table fills from the bottom up unless told to fill
+// from the top down. The content is at least as long as the view, so the first cell of a short
+// top-down table sits at the top. Its touch handlers add the touched cell to the scroll view's:
+// highlighted when a single finger comes down on it, unhighlighted and forgotten once the finger
+// scrolls, and reported as touched when the finger lifts.
 #pragma once
 #include <vector>
 
@@ -45,6 +49,7 @@ public:
 
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
     bool initWithViewSize(const Size& viewSize, Node* container = nullptr);
+    void setDirection(Direction direction) override;
     ~TableView() override;
 
     void setDataSource(TableViewDataSource* source) { _dataSource = source; }
@@ -75,15 +80,34 @@ public:
 protected:
     void onScroll() override;
     void updateContentSize();
+    void updateCellPositions();
     TableViewCell* getTouchedCell() const { return _touchedCell; }
     void setTouchedCell(TableViewCell* cell) { _touchedCell = cell; }
+    // The cell under a touch, in the scrolled content, or none.
+    TableViewCell* cellAtTouch(const Touch* touch) const;
+    // The plain scroll-view handling of a touch, for views that extend the table's own.
+    bool scrollViewTouchBegan(Touch* touch, Event* event) { return ScrollView::onTouchBegan(touch, event); }
+    void scrollViewTouchMoved(Touch* touch, Event* event) { ScrollView::onTouchMoved(touch, event); }
+    void scrollViewTouchEnded(Touch* touch, Event* event) { ScrollView::onTouchEnded(touch, event); }
+    void scrollViewTouchCancelled(Touch* touch, Event* event) { ScrollView::onTouchCancelled(touch, event); }
 
     TableViewDataSource* _dataSource = nullptr;
     TableViewDelegate* _tableDelegate = nullptr;
     VerticalFillOrder _fillOrder = VerticalFillOrder::BOTTOM_UP;
     TableViewCell* _touchedCell = nullptr;
     RefVector<TableViewCell> _cellsUsed, _cellsFreed;
-    std::vector<float> _cellsPositions;
+    std::vector<float> _cellsPositions;  // start of each cell along the scrolling axis, then the end
+
+private:
+    long cellCount() const;
+    Size cellSize(long idx);
+    // Distance along the list from the first cell's edge for a point of the container.
+    float alongFromContainer(const Vec2& point) const;
+    long indexAlong(float along) const;
+    void moveCellOutOfSight(TableViewCell* cell);
+    void placeCell(long idx, TableViewCell* cell);
+
+    Direction _laidOutDirection = Direction::NONE;
 };
 
 } // namespace ve
