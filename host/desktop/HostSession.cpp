@@ -1,5 +1,6 @@
 #include "host/desktop/HostSession.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/audio/AudioEngine.h"
@@ -197,11 +198,13 @@ void HostSession::writeDueOutputs() {
 bool HostSession::writeDump(const std::string& path) {
     const ve::Size win = windowSize();
     const ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
+    // Shown like the trace's times: 1 rather than 1.0000000521540642.
+    const double time = std::round(_time * 1e6) / 1e6;
     std::string json;
     if (scene != nullptr) {
-        json = ve::NodeDump::dumpToJson(scene, _time, win.width, win.height);
+        json = ve::NodeDump::dumpToJson(scene, time, win.width, win.height);
     } else {
-        nlohmann::ordered_json empty = {{"t", _time}, {"window", {{"w", win.width}, {"h", win.height}}},
+        nlohmann::ordered_json empty = {{"t", time}, {"window", {{"w", win.width}, {"h", win.height}}},
                                         {"root", nullptr}};
         json = empty.dump();
     }
