@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
           nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless
-          xvfb xauth)
+          xvfb xauth xdg-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
