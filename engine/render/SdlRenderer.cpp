@@ -19,6 +19,21 @@ bool usablePixel(const SDL_FPoint& p) {
            std::fabs(p.y) < MAX_PIXEL_COORDINATE;
 }
 
+// Whether a triangle shows its texture turned a quarter (the screen's x axis runs mostly along the
+// texture's rows' direction of y, or the other way round). Positions in pixels, uvs scaled to texels.
+bool showsTextureTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW, float texH) {
+    float e00 = b.position.x - a.position.x, e01 = c.position.x - a.position.x;
+    float e10 = b.position.y - a.position.y, e11 = c.position.y - a.position.y;
+    float det = e00 * e11 - e01 * e10;
+    if (std::fabs(det) < 1e-6f) return false;
+    float f00 = (b.tex_coord.x - a.tex_coord.x) * texW, f01 = (c.tex_coord.x - a.tex_coord.x) * texW;
+    float f10 = (b.tex_coord.y - a.tex_coord.y) * texH, f11 = (c.tex_coord.y - a.tex_coord.y) * texH;
+    // Texels per pixel: F times the inverse of E.
+    float j00 = (f00 * e11 - f01 * e10) / det, j01 = (f01 * e00 - f00 * e01) / det;
+    float j10 = (f10 * e11 - f11 * e10) / det, j11 = (f11 * e00 - f10 * e01) / det;
+    return std::fabs(j01) + std::fabs(j10) > std::fabs(j00) + std::fabs(j11);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, bool smooth) : _sdl(sdl), _textures(sdl, smooth) {
@@ -153,7 +168,18 @@ void SdlRenderer::drawQuad(const Texture2D* texture, const TexturedVertex (&corn
         }
     }
     // Corners come bottom-left, bottom-right, top-left, top-right.
-    for (int index : {0, 1, 2, 2, 1, 3}) _indices.push_back(base + index);
+    appendTriangle(texture, base, base + 1, base + 2);
+    appendTriangle(texture, base + 2, base + 1, base + 3);
+}
+
+void SdlRenderer::appendTriangle(const Texture2D* texture, int a, int b, int c) {
+    _indices.insert(_indices.end(), {a, b, c});
+    // SDL's software renderer turns two triangles that make a rectangle into a blit, which can flip
+    // but not turn: a picture shown turned (a sheet frame stored turned, say) would come out mirrored.
+    // An empty triangle after each turned one keeps such pairs apart.
+    if (texture && showsTextureTurned(_vertices[a], _vertices[b], _vertices[c], float(texture->getPixelsWide()),
+                                      float(texture->getPixelsHigh())))
+        _indices.insert(_indices.end(), {a, a, a});
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<TexturedVertex>& vertices,
@@ -172,7 +198,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Text
         if (!usablePixel(_vertices[a].position) || !usablePixel(_vertices[b].position) ||
             !usablePixel(_vertices[c].position))
             continue;
-        _indices.insert(_indices.end(), {a, b, c});
+        appendTriangle(texture, a, b, c);
     }
 }
 

@@ -63,6 +63,7 @@ private:
     // Returns false when nothing should be drawn (clipped away or the texture cannot be shown).
     bool prepareBatch(const Texture2D* texture, const BlendFunc& blend);
     void appendVertex(const TexturedVertex& v, bool premultiplied);
+    void appendTriangle(const Texture2D* texture, int a, int b, int c);
     void applyClip();
 
     SDL_Renderer* _sdl;

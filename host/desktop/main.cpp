@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/HeadlessRenderer.h"
 #include "host/desktop/HostSession.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/WindowHost.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr float HEADLESS_FRAME = 1.0f / 60;
 
 int runHeadless(HostSession& session) {
+    std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
     if (!session.launch()) {
         std::cerr << "velmora: " << session.error() << '\n';
         return 1;

@@ -1,0 +1,170 @@
+// The windowed run: one loop that waits for the next frame time (the director's animation interval)
+// while handling window events, then advances the session by the real time that passed and draws:
+// the scene (the director draws into the window's renderer), then the desktop overlay, then presents.
+// While the window is minimised time still runs but nothing is drawn.
+#include "host/desktop/WindowHost.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include <SDL.h>
+
+#include "engine/audio/SdlMixerAudioEngine.h"
+#include "engine/director/Director.h"
+#include "host/desktop/DesktopHostBridge.h"
+#include "host/desktop/DesktopWindow.h"
+#include "host/desktop/HeadlessRenderer.h"
+#include "host/desktop/HostSession.h"
+#include "host/desktop/WindowInput.h"
+
+namespace {
+
+// A stall (a debugger, a dragged window) must not throw the game forward by seconds.
+constexpr double MAX_FRAME_TIME = 0.25;
+const ve::Color4B LETTERBOX(0, 0, 0, 255);
+
+// The session is made before the window host runs and ends after it returns, and leaving nodes may
+// still stop sounds or call the host then; so the back ends live until the program exits.
+struct WindowBackEnds {
+    ve::SdlMixerAudioEngine audio;
+    DesktopHostBridge bridge;
+};
+
+WindowBackEnds& backEnds() {
+    static WindowBackEnds ends;
+    return ends;
+}
+
+class WindowLoop {
+public:
+    WindowLoop(HostSession& session, DesktopWindow& window, DesktopHostBridge& bridge)
+        : _session(session), _window(window), _bridge(bridge), _input(handlers()) {}
+
+    void run();
+    bool writeScreenshot(const std::string& path);
+
+private:
+    WindowInput::Handlers handlers();
+    // Handles events until the next frame is due; false when the window closed.
+    bool waitForFrame(std::uint64_t frameStart, double interval);
+    void frame(float dt);
+
+    HostSession& _session;
+    DesktopWindow& _window;
+    DesktopHostBridge& _bridge;
+    WindowInput _input;
+    bool _drawing = false;  // the window's renderer holds this frame's scene
+};
+
+WindowInput::Handlers WindowLoop::handlers() {
+    WindowInput::Handlers h;
+    h.touch = [this](ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) { _session.touch(phase, point); };
+    h.overlayTouch = [this](const ve::Vec2& point) { return _bridge.handleTouchBegan(point); };
+    h.backKey = [this] { _session.backKey(); };
+    h.enterBackground = [this] { _session.enterBackground(); };
+    h.enterForeground = [this] { _session.enterForeground(); };
+    return h;
+}
+
+bool WindowLoop::waitForFrame(std::uint64_t frameStart, double interval) {
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    for (;;) {
+        double waited = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        int remainingMs = int((interval - waited) * 1000);
+        SDL_Event event;
+        bool got = remainingMs > 0 ? SDL_WaitEventTimeout(&event, remainingMs) != 0 : SDL_PollEvent(&event) != 0;
+        if (got) {
+            _window.updateViewport();
+            _input.setMapping(_window.viewport(), _window.pixelsPerUnitX(), _window.pixelsPerUnitY());
+            if (!_input.handle(event)) return false;
+            continue;
+        }
+        if (remainingMs <= 0) return true;
+    }
+}
+
+void WindowLoop::run() {
+    ve::Director* director = ve::Director::getInstance();
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    while (!_session.finished()) {
+        double interval = director->getAnimationInterval();
+        if (interval <= 0) interval = 1.0 / 60;
+        if (!waitForFrame(last, interval)) return;
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        double dt = std::min(double(now - last) / frequency, MAX_FRAME_TIME);
+        last = now;
+        frame(float(dt));
+    }
+}
+
+void WindowLoop::frame(float dt) {
+    ve::Director* director = ve::Director::getInstance();
+    _bridge.update(dt);
+    if (_input.isInBackground()) {
+        _session.advance(dt);
+        return;
+    }
+    _window.updateViewport();
+    _input.setMapping(_window.viewport(), _window.pixelsPerUnitX(), _window.pixelsPerUnitY());
+    ve::SdlRenderer& renderer = _window.renderer();
+    renderer.beginFrame(LETTERBOX);
+    // The director draws during its frame step unless animation is stopped; then the scene as it stands.
+    bool stepDraws = director->isAnimating();
+    if (!stepDraws) director->drawScene(renderer);
+    _drawing = true;
+    _session.advance(dt);
+    _drawing = false;
+    _bridge.drawOverlay(renderer, _session.windowSize());
+    renderer.present();
+}
+
+bool WindowLoop::writeScreenshot(const std::string& path) {
+    if (_drawing && ve::Director::getInstance()->isAnimating()) return _window.writeFrame(path);
+    // Minimised, or the step drew nothing: draw the scene on its own, at one pixel per point.
+    ve::Size size = _session.windowSize();
+    HeadlessRenderer offscreen(int(size.width + 0.5f), int(size.height + 0.5f));
+    return offscreen.writeScreenshot(path);
+}
+
+} // namespace
+
+int runWindowed(HostSession& session, const Options&) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "velmora: no display to open a window on (" << SDL_GetError() << "); try --headless\n";
+        return 1;
+    }
+    int status = 0;
+    {
+        WindowBackEnds& ends = backEnds();
+        ends.audio.init();
+        session.setAudioEngine(&ends.audio);
+        session.setHostBridge(&ends.bridge);
+
+        std::string error;
+        std::unique_ptr<DesktopWindow> window = DesktopWindow::open(HostSession::VIEW_TITLE, session.windowSize(), error);
+        if (!window) {
+            std::cerr << "velmora: " << error << '\n';
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return 1;
+        }
+        ve::Director* director = ve::Director::getInstance();
+        WindowLoop loop(session, *window, ends.bridge);
+        director->setRenderer(&window->renderer());
+        session.screenshotWriter = [&loop](const std::string& path) { return loop.writeScreenshot(path); };
+        if (session.launch()) {
+            loop.run();
+            if (session.failures() > 0) {
+                std::cerr << "velmora: " << session.error() << '\n';
+                status = 1;
+            }
+        } else {
+            std::cerr << "velmora: " << session.error() << '\n';
+            status = 1;
+        }
+        session.screenshotWriter = nullptr;
+        director->setRenderer(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}
