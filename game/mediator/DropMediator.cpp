@@ -18,6 +18,8 @@ void DropMediator::onDropEndBegin() {
         onDropEndCallBack();
         return;
     }
+    // The room snapped the icon in its drop hook: the snap ends the drag, no flight home.
+    if (!_isDropEnabled) return;
     ve::Sprite* icon = getDropIcon();
     if (!icon) {
         onDropEndCallBack();

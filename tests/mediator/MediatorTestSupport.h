@@ -1,0 +1,213 @@
+// Shared fixture of the framework tests: a running scene in a 768 x 1024 window, recording audio and
+// host back ends, shell hooks the test can steer, pictures registered by name, real touches through the
+// engine's dispatcher and a frame clock stepped in 1/60 s frames.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/host/RecordingHostBridge.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "game/mediator/ButtonMediator.h"
+#include "game/mediator/FrameworkHooks.h"
+#include "game/mediator/GameOther.h"
+#include "game/mediator/RoomHooks.h"
+#include "game/services/ADManager.h"
+#include "game/services/GameData.h"
+#include "engine/action/IntervalActions.h"
+
+namespace mediator_test {
+
+// The shell as the tests want it: a room number and a menu that takes the touches a test tells it to.
+class TestShell : public FrameworkHooks {
+public:
+    int house = -1;
+    bool doctorRunning = false;
+    ve::Layer* menu = nullptr;
+    std::function<bool(ve::Touch*, bool closeRequest)> menuAnswer;
+    struct MenuCall {
+        bool closeRequest, dressUpFlag, withBackButton;
+    };
+    std::vector<MenuCall> menuCalls;
+
+    int houseIndex() const override { return house; }
+    ve::Layer* menuLayer() const override { return menu; }
+    bool menuButton(ve::Layer*, ve::Touch* touch, bool closeRequest, bool dressUpFlag,
+                    bool withBackButton) override {
+        menuCalls.push_back({closeRequest, dressUpFlag, withBackButton});
+        return menuAnswer ? menuAnswer(touch, closeRequest) : false;
+    }
+    bool isDoctorRoomRunning() const override { return doctorRunning; }
+};
+
+// A room that records what the framework tells it and answers the room seam as told.
+class ProbeRoom : public ButtonMediator, public RoomHooks {
+public:
+    VE_CREATE_FUNC(ProbeRoom)
+    bool init() override {
+        if (!ButtonMediator::init()) return false;
+        setRoomHooks(this);
+        return true;
+    }
+
+    int dropBegins = 0, dropMoves = 0, dropEnds = 0, pageChanges = 0, childTouches = 0;
+    std::vector<std::string> taps;
+    std::function<void(ProbeRoom*)> onDropEndHook;
+    bool autoDrop = true, allowDrop = true;
+
+    // Room seam answers.
+    int headType = 0, hairStep = 0, hairIndex = 0, stateType = 0;
+    bool hairState = false, combingFinished = false;
+    int roomTouchBegans = 0;
+    bool roomTouchAnswer = true;
+
+    void onVirtualDropBegin(ve::Touch*) override { ++dropBegins; }
+    void onVirtualDropMove(ve::Touch*) override { ++dropMoves; }
+    void onVirtualDropEnd(ve::Touch*) override {
+        ++dropEnds;
+        if (onDropEndHook) onDropEndHook(this);
+    }
+    void onVirtualEnd(ve::Touch*, const std::string& name) override { taps.push_back(name); }
+    void onVirtualPage() override { ++pageChanges; }
+    bool onTouchBeganChlid(ve::Touch*) override {
+        ++childTouches;
+        return false;
+    }
+    bool onVirtualAutoDrop() override { return autoDrop; }
+    bool onVirtualDrop() override { return allowDrop; }
+
+    bool queenHasHairState() const override { return hairState; }
+    int queenHairStep() const override { return hairStep; }
+    int queenHairIndex() const override { return hairIndex; }
+    int queenHeadType() const override { return headType; }
+    bool queenCombingFinished() const override { return combingFinished; }
+    bool queenTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
+    int doctorStateType() const override { return stateType; }
+    bool doctorTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
+
+    ve::Vec2 beginPoint() const { return _beginPoint; }
+};
+
+class MediatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ve::log::setStderrEnabled(false);
+        ve::Director::getInstance()->reset();
+        ve::AudioEngine::setInstance(&audio);
+        ve::HostBridge::setInstance(&host);
+        FrameworkHooks::install(&shell);
+        scene = ve::Scene::create();
+        ve::Director::getInstance()->runWithScene(scene);
+        step(1.0f / 60);
+        ADManager::_isRewardCacheDone = false;
+        ADManager::rewardCount = 0;
+        GameData::getInstance()->rewardLockVector.clear();
+        GameData::getInstance()->rewardNodeVector.clear();
+        GameData::getInstance()->sethuazhuangADVector(std::vector<bool>(GameData::FLAG_COUNT, false));
+    }
+
+    void TearDown() override {
+        GameOther::starVector.clear();
+        GameData::getInstance()->rewardLockVector.clear();
+        GameData::getInstance()->rewardNodeVector.clear();
+        ve::Director::getInstance()->reset();
+        FrameworkHooks::install(nullptr);
+        ve::AudioEngine::setInstance(nullptr);
+        ve::HostBridge::setInstance(nullptr);
+        ve::Director::getInstance()->setView(nullptr);
+    }
+
+    // Makes `name` loadable as a picture of the given size.
+    static void picture(const std::string& name, int w, int h) {
+        auto* image = new ve::Image();
+        image->initWithColor(w, h, 200, 200, 200, 255);
+        ve::TextureCache::getInstance().addImage(image, name);
+        image->release();
+    }
+
+    // A sprite showing a w x h picture, named, centred on `position`.
+    static ve::Sprite* sprite(const std::string& name, float x, float y, int w = 80, int h = 80) {
+        const std::string file = "test_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        picture(file, w, h);
+        ve::Sprite* s = ve::Sprite::create(file);
+        s->setName(name);
+        s->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
+        s->setPosition(x, y);
+        return s;
+    }
+
+    static void step(float seconds) {
+        const int frames = int(std::lround(seconds * 60));
+        for (int i = 0; i < frames; ++i) ve::Director::getInstance()->stepFrame(1.0f / 60);
+    }
+
+    static ve::EventDispatcher* dispatcher() { return ve::Director::getInstance()->getEventDispatcher(); }
+    static void down(float x, float y, int id = 1) {
+        dispatcher()->dispatchTouch(ve::EventDispatcher::TouchPhase::BEGAN, id, {x, y});
+    }
+    static void move(float x, float y, int id = 1) {
+        dispatcher()->dispatchTouch(ve::EventDispatcher::TouchPhase::MOVED, id, {x, y});
+    }
+    static void up(float x, float y, int id = 1) {
+        dispatcher()->dispatchTouch(ve::EventDispatcher::TouchPhase::ENDED, id, {x, y});
+    }
+
+    // A room on stage whose reader UI node holds a tray ("page") of `pages` pages; page k sits at
+    // x = 768 k in the container. Pages are returned for the test to fill before the room enters.
+    ProbeRoom* makeRoom(int pages, std::vector<ve::Node*>* pageNodes = nullptr) {
+        ProbeRoom* room = ProbeRoom::create();
+        room->setPageMaxNum(pages);
+        ve::Node* ui = ve::Node::create();
+        ui->setName("ui");
+        room->addChild(ui);
+        room->setReaderUINode(ui);
+        ve::Node* tray = ve::Node::create();
+        tray->setName("page");
+        ui->addChild(tray);
+        for (int k = 0; k < pages; ++k) {
+            ve::Node* page = ve::Node::create();
+            page->setName("page" + std::to_string(k + 1));
+            page->setPosition(768.0f * float(k), 0);
+            tray->addChild(page);
+            if (pageNodes) pageNodes->push_back(page);
+        }
+        return room;
+    }
+
+    // A tool with its shadow beneath it on `page`.
+    static ve::Sprite* addTool(ve::Node* page, const std::string& name, float x, float y, bool withShadow = true) {
+        if (withShadow) page->addChild(sprite("_" + name, x, y));
+        ve::Sprite* tool = sprite(name, x, y);
+        page->addChild(tool);
+        return tool;
+    }
+
+    void enter(ve::Node* room) { scene->addChild(room); }
+
+    static ve::Node* tray(ButtonMediator* room) { return room->getReaderUINode()->getChildByName("page"); }
+
+    ve::RecordingAudioEngine audio;
+    ve::RecordingHostBridge host;
+    TestShell shell;
+    ve::Scene* scene = nullptr;
+};
+
+inline int countEffects(const ve::RecordingAudioEngine& audio, const std::string& file) {
+    int n = 0;
+    for (const auto& call : audio.calls())
+        if (call.op == "playEffect" && call.file == file) ++n;
+    return n;
+}
+
+} // namespace mediator_test
