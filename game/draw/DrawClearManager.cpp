@@ -1,12 +1,27 @@
 #include "game/draw/DrawClearManager.h"
 
+#include <vector>
+
 #include "engine/scene/Image.h"
 #include "game/draw/DrawWalk.h"
 #include "game/draw/PixelRules.h"
 
 namespace {
 constexpr float CLEAR_KEEP = 0.6f, CLEAR_WEIGHT = 0.4f;
+
+// The clear blend depends only on the two bytes, so the walk reads it from a table computed with the
+// very same arithmetic instead of converting every byte to float and back.
+const std::uint8_t* clearTable() {
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> t(256 * 256);
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                t[std::size_t(a) * 256 + b] = pixelrules::blend(std::uint8_t(a), std::uint8_t(b), CLEAR_KEEP, CLEAR_WEIGHT);
+        return t;
+    }();
+    return table.data();
 }
+} // namespace
 
 void DrawClearManager::onDrawClearImage(std::int32_t x, std::int32_t y) {
     ve::Image* init = getInitImage();
@@ -25,19 +40,19 @@ void DrawClearManager::drawClearData() {
     ve::Image* init = getInitImage();
     ve::Image* draw = getDrawImage();
     if (!init || !draw) return;
-    const int width = init->getWidth(), height = init->getHeight();
-    const std::int64_t initLen = std::int64_t(init->getDataLen()), drawLen = std::int64_t(draw->getDataLen());
+    const std::int64_t drawLen = std::int64_t(draw->getDataLen());
     std::uint8_t* initBytes = init->getData();
     const std::uint8_t* drawBytes = draw->getData();
+    const std::uint8_t* table = clearTable();
     bool changed = false;
-    drawwalk::forEachColumn(_batchRects, width, height, getRadius(),
-                            [&](const DrawRect&, std::int32_t x, std::int32_t y0, std::int32_t y1) {
-                                for (std::int32_t y = y0; y <= y1; ++y) {
-                                    const std::int64_t i = pixelIndex(x, y, width, height);
-                                    if (i >= initLen || i + 3 >= drawLen) continue;
-                                    pixelrules::blendPixel(initBytes + i, drawBytes + i, CLEAR_KEEP, CLEAR_WEIGHT);
-                                    changed = true;
-                                }
-                            });
+    drawwalk::forEachRow(_batchRects, init->getWidth(), init->getHeight(), getRadius(),
+                         [&](const DrawRect&, const drawwalk::Span& span) {
+                             const std::int64_t n = drawwalk::pixelsWithin(span, drawLen);
+                             std::uint8_t* to = initBytes + span.index;
+                             const std::uint8_t* from = drawBytes + span.index;
+                             for (std::int64_t b = 0; b < 4 * n; ++b)
+                                 to[b] = table[std::size_t(to[b]) * 256 + from[b]];
+                             changed |= n > 0;
+                         });
     _isChanged = changed;
 }

@@ -40,29 +40,23 @@ void DrawCoverManager::drawCoverData() {
     ve::Image* draw = getDrawImage();
     if (!init || !draw) return;
     const int width = init->getWidth(), height = init->getHeight();
-    const std::int64_t initLen = std::int64_t(init->getDataLen()), drawLen = std::int64_t(draw->getDataLen());
+    const std::int64_t drawLen = std::int64_t(draw->getDataLen());
     std::uint8_t* initBytes = init->getData();
     const std::uint8_t* drawBytes = draw->getData();
     const ve::Image* range = getRangeImage();
-    // A mask of the init picture's size is addressed by the same index; any other mask goes through the test.
     const bool maskSameSize = range && range->getWidth() == width && range->getHeight() == height;
     const std::int32_t radius = getRadius();
     bool changed = false;
-    drawwalk::forEachColumn(
-        _batchRects, width, height, radius, [&](const DrawRect& rect, std::int32_t x, std::int32_t y0, std::int32_t y1) {
-            for (std::int32_t y = y0; y <= y1; ++y) {
-                const std::int64_t i = pixelIndex(x, y, width, height);
-                if (i >= initLen) continue;
-                if (maskSameSize) {
-                    if (range->getData()[i + 3] == 0) continue;
-                } else if (range && !getIsRange(x, y)) {
-                    continue;
-                }
-                if (i + 3 >= drawLen) continue;
-                const float w = coverWeight(radius, coverDistance(rect, x, y));
-                pixelrules::blendPixel(initBytes + i, drawBytes + i, 1.0f - w, w);
-                changed = true;
-            }
-        });
+    drawwalk::forEachRow(_batchRects, width, height, radius, [&](const DrawRect& rect, const drawwalk::Span& span) {
+        const std::int64_t n = drawwalk::pixelsWithin(span, drawLen);
+        for (std::int64_t p = 0; p < n; ++p) {
+            const std::int64_t i = span.index + 4 * p;
+            const std::int32_t x = span.x0 + std::int32_t(p);
+            if (range && !(maskSameSize ? range->getData()[i + 3] != 0 : getIsRange(x, span.y))) continue;
+            const float w = coverWeight(radius, coverDistance(rect, x, span.y));
+            pixelrules::blendPixel(initBytes + i, drawBytes + i, 1.0f - w, w);
+            changed = true;
+        }
+    });
     _isChanged = changed;
 }

@@ -1,7 +1,9 @@
 // The walk over a batch, shared by the three pixel rules. It visits the same points, in the same order of
 // rectangles, as the plain loop "for x in minX..maxX, for y in minY..maxY, skip outside the picture, skip
-// outside the circle", but clips each column to the picture and to the circle first instead of testing
-// every point. Within one rectangle every point is visited once, so the order inside it does not matter.
+// outside the circle, skip what addresses no pixel", but clips each row of a rectangle to the picture and
+// to the circle first, so the rules run over contiguous bytes. Within one rectangle every point is visited
+// once, so the order inside it does not change the result; rectangles keep their order, so overlaps compound
+// exactly as in the plain loop.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -15,34 +17,49 @@ namespace drawwalk {
 // Largest k >= 0 with k*k < n, for n > 0.
 inline std::int64_t largestBelowSquare(std::int64_t n) {
     auto k = std::int64_t(std::sqrt(double(n)));
-    while (k * k >= n) --k;
+    while (k > 0 && k * k >= n) --k;
     while ((k + 1) * (k + 1) < n) ++k;
     return k;
 }
 
-// Calls visit(rect, x, yFrom, yTo) for each column of each rectangle, with the y range already clipped to
-// 0..height (y = 0 included: the rules drop it through their index check) and to the strict circle.
+// One row of visited pixels: x0..x1 at height y, starting at byte `index` of the picture.
+struct Span {
+    std::int32_t y, x0, x1;
+    std::int64_t index;
+    std::int64_t count() const { return std::int64_t(x1) - x0 + 1; }
+};
+
+// Calls visit(rect, span) for each row of each rectangle that holds visited pixels. Rows run over
+// y = 1..height only: y = 0 and anything past the picture address no pixel under the index rule.
 template <class Visit>
-void forEachColumn(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius, Visit visit) {
+void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius, Visit visit) {
     const std::int64_t r2 = std::int64_t(radius) * radius;
     for (const DrawRect& rect : rects) {
-        const std::int64_t x0 = std::max<std::int64_t>(rect.minX, 0);
-        const std::int64_t x1 = std::min<std::int64_t>(rect.maxX, std::int64_t(width) - 1);
-        for (std::int64_t x = x0; x <= x1; ++x) {
-            std::int64_t y0 = std::max<std::int64_t>(rect.minY, 0);
-            std::int64_t y1 = std::min<std::int64_t>(rect.maxY, height);
+        const std::int64_t y0 = std::max<std::int64_t>(rect.minY, 1);
+        const std::int64_t y1 = std::min<std::int64_t>(rect.maxY, height);
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            std::int64_t x0 = std::max<std::int64_t>(rect.minX, 0);
+            std::int64_t x1 = std::min<std::int64_t>(rect.maxX, std::int64_t(width) - 1);
             if (rect.isRound) {
-                const std::int64_t dx = x - rect.centerX;
-                const std::int64_t rest = r2 - dx * dx;
+                const std::int64_t dy = y - rect.centerY;
+                const std::int64_t rest = r2 - dy * dy;
                 if (rest <= 0) continue;
                 const std::int64_t k = largestBelowSquare(rest);
-                y0 = std::max<std::int64_t>(y0, std::int64_t(rect.centerY) - k);
-                y1 = std::min<std::int64_t>(y1, std::int64_t(rect.centerY) + k);
+                x0 = std::max<std::int64_t>(x0, std::int64_t(rect.centerX) - k);
+                x1 = std::min<std::int64_t>(x1, std::int64_t(rect.centerX) + k);
             }
-            if (y0 > y1) continue;
-            visit(rect, std::int32_t(x), std::int32_t(y0), std::int32_t(y1));
+            if (x0 > x1) continue;
+            const std::int64_t index = 4 * ((std::int64_t(height) - y) * width + x0);
+            visit(rect, Span{std::int32_t(y), std::int32_t(x0), std::int32_t(x1), index});
         }
     }
+}
+
+// The number of pixels of a span, from its start, that a picture of `length` bytes holds (a draw picture
+// smaller than the init picture has none past its end).
+inline std::int64_t pixelsWithin(const Span& span, std::int64_t length) {
+    if (span.index >= length) return 0;
+    return std::min<std::int64_t>(span.count(), (length - span.index) / 4);
 }
 
 } // namespace drawwalk
