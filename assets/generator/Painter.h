@@ -1,0 +1,33 @@
+// Turns one picture description of the manifest into pixels: a named silhouette ("comb", "bottle",
+// "backdrop", ...) in the picture's main and accent colours, then its short label. The silhouettes are
+// simple on purpose: they only have to tell one object from another at a glance.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Canvas.h"
+
+namespace gen {
+
+struct PictureSpec {
+    std::string file;
+    int width = 64, height = 64;
+    std::string shape = "round";
+    ve::Color4B color{200, 200, 200, 255};
+    ve::Color4B accent{255, 255, 255, 255};
+    std::string label;
+    std::string labelAt = "center";  // center, top, bottom, below (under the picture's middle), none
+    int labelScale = 0;              // 0: the largest of 2 or 3 that fits
+    float angle = 0;                 // for shapes with a direction (arrow, hand), degrees
+    nlohmann::json extra;            // shape-specific settings
+};
+
+// Reads the description (the "file" key is optional here; scene nodes give it from their picture).
+PictureSpec readPicture(const nlohmann::json& j);
+void paint(Canvas& canvas, const PictureSpec& spec);
+// The silhouettes the manifest may name.
+std::vector<std::string> shapeNames();
+
+} // namespace gen
