@@ -7,6 +7,8 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/core/Create.h"
 #include "engine/director/View.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -184,6 +186,74 @@ TEST_F(DirectorTest, ResetDropsSceneCachesAndPool) {
     EXPECT_EQ(journal, (std::vector<std::string>{"only enter", "only exit", "only cleanup", "only destroyed"}));
     director()->runWithScene(Scene::create());  // the old callback is gone
     EXPECT_EQ(journal.size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DirectorTest, PauseHoldsOneNodesActionsTimersAndTouches) {
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    ve::Node* node = ve::Node::create();
+    node->setContentSize(ve::Size(100, 100));
+    scene->addChild(node);
+    int ticks = 0, touches = 0;
+    node->schedule([&](float) { ++ticks; }, "tick");
+    node->runAction(ve::MoveBy::create(10, ve::Vec2(600, 0)));
+    auto* listener = ve::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](ve::Touch*, ve::Event*) { return ++touches, true; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    auto touch = [&] {
+        director()->getEventDispatcher()->dispatchTouch(ve::EventDispatcher::TouchPhase::BEGAN, 1, ve::Vec2(5, 5));
+        director()->getEventDispatcher()->dispatchTouch(ve::EventDispatcher::TouchPhase::ENDED, 1, ve::Vec2(5, 5));
+    };
+
+    step(1);
+    touch();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(touches, 1);
+    EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
+
+    node->pause();
+    step(1);
+    touch();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(touches, 1);
+    EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
+
+    node->resume();
+    step(1);
+    touch();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(touches, 2);
+    EXPECT_NEAR(node->getPositionX(), 120, 1e-3);
+}
+
+TEST_F(DirectorTest, LeavingTheStageHoldsListenersAndCleanupDropsThem) {
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    ve::RefPtr<ve::Node> node(ve::Node::create());
+    scene->addChild(node.get());
+    int touches = 0;
+    auto* listener = ve::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](ve::Touch*, ve::Event*) { return ++touches, true; };
+    ve::EventDispatcher* dispatcher = director()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, node.get());
+    auto touch = [&] {
+        dispatcher->dispatchTouch(ve::EventDispatcher::TouchPhase::BEGAN, 1, ve::Vec2(5, 5));
+        dispatcher->dispatchTouch(ve::EventDispatcher::TouchPhase::ENDED, 1, ve::Vec2(5, 5));
+    };
+
+    node->removeFromParentAndCleanup(false);
+    touch();
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(dispatcher->listenerCount(), 1u);
+    scene->addChild(node.get());
+    touch();
+    EXPECT_EQ(touches, 1);
+    node->removeFromParent();
+    EXPECT_EQ(dispatcher->listenerCount(), 0u);
 }
 
 } // namespace
