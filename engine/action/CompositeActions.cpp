@@ -2,6 +2,12 @@
 // Any inner call may run game code that stops the composite itself (a call at the end of a sequence that
 // stops every action of the node); stop() forgets the target, so each composite checks _target after every
 // inner call and leaves at once when it is gone.
+//
+// Only t == 1 exactly ends a composite: that is what the last step passes, and what every easing curve
+// gives at its end. An overshooting curve (back, elastic) passes t outside [0, 1] on the way; the first
+// and last parts of a sequence or repeat then run before their start or past their end, so the whole
+// swings like a single action would, while the parts in between are held at their ends. A part without
+// duration runs once, the first time its moment is reached.
 #include <algorithm>
 
 #include "engine/action/ActionCreate.h"
@@ -32,9 +38,12 @@ void releaseAll(std::vector<FiniteTimeAction*>& actions) {
     actions.clear();
 }
 
-float localProgress(double time, double begin, double length) {
-    if (length <= 0) return 1;
-    return float(std::clamp((time - begin) / length, 0.0, 1.0));
+// Progress of a part that spans [begin, begin + length]; `before` and `past` let it leave [0, 1].
+float localProgress(double time, double begin, double length, bool before, bool past) {
+    double local = (time - begin) / length;
+    if (!before) local = std::max(local, 0.0);
+    if (!past) local = std::min(local, 1.0);
+    return float(local);
 }
 
 } // namespace
@@ -91,19 +100,20 @@ void Sequence::stop() {
 
 void Sequence::update(float t) {
     if (!_target) return;
-    const bool last = t >= 1;
+    const bool last = t == 1.0f;
     const double time = last ? _ends.back() : double(t) * _duration;
     const int count = int(_actions.size());
     // Each action starts only when it is reached, so "To" actions read the node as the previous one
-    // left it. A curve that swings back (an elastic ease) holds the current action at its start rather
-    // than restarting earlier ones.
+    // left it. A curve that swings back holds the current action rather than restarting earlier ones.
     while (true) {
         if (_currentRunning) {
             FiniteTimeAction* a = _actions[std::size_t(_current)];
             const double begin = _current == 0 ? 0 : _ends[std::size_t(_current - 1)];
             const double end = _ends[std::size_t(_current)];
-            if (!last && time < end - kTimeTolerance) {
-                a->update(localProgress(time, begin, end - begin));
+            const double length = end - begin;
+            const bool final = _current == count - 1;
+            if (!last && (time < end - kTimeTolerance || (final && length > 0))) {
+                if (length > 0) a->update(localProgress(time, begin, length, _current == 0, final));
                 return;
             }
             a->update(1);
@@ -178,14 +188,16 @@ void Spawn::stop() {
 
 void Spawn::update(float t) {
     if (!_target) return;
-    const bool last = t >= 1;
+    const bool last = t == 1.0f;
     const double time = double(t) * _duration;
     for (std::size_t i = 0; i < _actions.size(); ++i) {
         if (_finished[i]) continue;
         FiniteTimeAction* a = _actions[i];
         const double length = a->getDuration();
-        const bool ends = last || time >= length - kTimeTolerance;
-        a->update(ends ? 1.0f : localProgress(time, 0, length));
+        // The longest parts end with the spawn; they follow an overshooting curve past their end.
+        const bool longest = length >= _duration - kTimeTolerance;
+        const bool ends = last || length <= 0 || (!longest && time >= length - kTimeTolerance);
+        a->update(ends ? 1.0f : localProgress(time, 0, length, true, longest));
         if (!_target) return;
         if (ends) {
             _finished[i] = true;
@@ -238,7 +250,7 @@ bool Repeat::isDone() const { return ActionInterval::isDone(); }
 void Repeat::update(float t) {
     if (!_target) return;
     const double length = _inner->getDuration();
-    const bool last = t >= 1 || length <= 0;
+    const bool last = t == 1.0f || length <= 0;
     const double time = double(t) * _duration;
     while (_total < _times) {
         if (!_innerRunning) {
@@ -247,8 +259,9 @@ void Repeat::update(float t) {
             if (!_target) return;
         }
         const double begin = double(_total) * length;
-        if (!last && time < begin + length - kTimeTolerance) {
-            _inner->update(localProgress(time, begin, length));
+        const bool final = _total + 1 == _times;
+        if (!last && (time < begin + length - kTimeTolerance || final)) {
+            _inner->update(localProgress(time, begin, length, _total == 0, final));
             return;
         }
         _inner->update(1);

@@ -1,7 +1,7 @@
-// The slack allowed when elapsed time is compared with a duration or an interval.
-// Frame steps arrive as floats (1/60 s is not exact in binary), so a 1.5 s wait reached after 90 frames
-// may sum to a hair below 1.5; without this slack it would end one frame late. The value is far below
-// any frame length, so it never moves an event into an earlier frame than the one it belongs to.
+// The slack allowed when elapsed time is compared with a duration, a join in a sequence or an interval.
+// Frame steps and durations are floats (1/60 s is not exact in binary) and a sequence finds its joins
+// from a float progress, so a part that should end on frame 18 may miss its end by a hair and run one
+// frame late. The slack is far below any frame length, so it never moves an event to an earlier frame.
 #pragma once
 
 namespace ve {
