@@ -28,6 +28,8 @@ SDL_Texture* SdlTextureCache::get(const Texture2D& texture) {
     if (pixels.isEmpty() || pixels.getWidth() <= 0 || pixels.getHeight() <= 0) return nullptr;
     auto [it, inserted] = _entries.try_emplace(texture.getUniqueId());
     Entry& entry = it->second;
+    // Counting references is no change to what the texture shows.
+    if (inserted) entry.texture = RefPtr<Texture2D>(const_cast<Texture2D*>(&texture));
     entry.lastUsedFrame = _frame;
     if (inserted || entry.version != texture.getVersion()) {
         // A failed upload stays in the table (without an SDL texture) so it is not retried and
@@ -68,7 +70,8 @@ bool SdlTextureCache::upload(const Texture2D& texture, Entry& entry) {
 
 void SdlTextureCache::endFrame() {
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (_frame - it->second.lastUsedFrame >= KEEP_FRAMES) {
+        bool orphaned = it->second.texture->getReferenceCount() == 1;
+        if (orphaned || _frame - it->second.lastUsedFrame >= KEEP_FRAMES) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
             it = _entries.erase(it);
         } else {

@@ -1,11 +1,13 @@
 // The SDL copies of our textures for one SDL renderer, keyed by the texture's unique id. A texture is
-// uploaded when first drawn and again whenever its version changes; an entry that is not drawn for
-// KEEP_FRAMES frames is freed, which is also how the copies of textures that died are let go (so
-// replacing a texture many times a second does not pile up copies). Never dereferences a dead texture:
-// only ids are kept.
+// uploaded when first drawn and again whenever its version changes. The cache holds a reference on
+// each texture it has a copy of, so that at the end of a frame it can tell a texture nobody else
+// holds any more and free both at once (replacing a texture many times a second leaves no copies
+// behind); an entry not drawn for KEEP_FRAMES frames is freed too.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+
+#include "engine/core/Ref.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,7 +30,8 @@ public:
     SDL_Texture* get(const Texture2D& texture);
     // Whether get() would upload (new texture or changed version).
     bool isStale(const Texture2D& texture) const;
-    // Ends a frame: frees entries not drawn in the last KEEP_FRAMES frames.
+    // Ends a frame: frees the entries of textures only the cache still holds, and those not drawn in
+    // the last KEEP_FRAMES frames.
     void endFrame();
     void clear();
 
@@ -38,6 +41,7 @@ public:
 
 private:
     struct Entry {
+        RefPtr<Texture2D> texture;
         SDL_Texture* sdl = nullptr;
         std::uint64_t version = 0;
         int width = 0, height = 0;

@@ -243,7 +243,7 @@ TEST_F(RendererTest, ChangeBetweenTwoDrawsOfOneFrameKeepsTheFirstDrawsPixels) {
     EXPECT_EQ(show(p.atPoint(6, 1)), show(GREEN));
 }
 
-TEST_F(RendererTest, TexturesReplacedEveryFewFramesDoNotPileUp) {
+TEST_F(RendererTest, TexturesReplacedEveryFewFramesLeaveNoCopiesBehind) {
     // A picture rebuilt 20 times a second at 60 frames a second, for ten seconds.
     ve::OffscreenTarget target(8, 8);
     ve::SdlRenderer& r = *target.getRenderer();
@@ -257,7 +257,31 @@ TEST_F(RendererTest, TexturesReplacedEveryFewFramesDoNotPileUp) {
         largest = std::max(largest, r.textureCache().size());
     }
     EXPECT_EQ(read(target).at(0, 0).r, 597 % 256) << "the last picture is shown";
-    EXPECT_LE(largest, ve::SdlTextureCache::KEEP_FRAMES / 3 + 2);
+    EXPECT_EQ(largest, 1u) << "the copy of a texture nobody holds goes at the end of the frame";
+    current = nullptr;
+    target.begin(BLACK);
+    target.end(false);
+    EXPECT_EQ(r.textureCache().size(), 0u);
+}
+
+TEST_F(RendererTest, TextureNotDrawnForAWhileIsUploadedAgainWhenItReturns) {
+    auto texture = solidTexture(2, 2, RED);
+    ve::OffscreenTarget target(4, 4);
+    ve::SdlRenderer& r = *target.getRenderer();
+    auto frame = [&](bool drawIt) {
+        target.begin(BLACK);
+        if (drawIt) quad(r, texture.get(), ve::Rect(0, 0, 4, 4));
+        target.end(false);
+    };
+    frame(true);
+    for (std::uint64_t i = 1; i < ve::SdlTextureCache::KEEP_FRAMES; ++i) frame(false);
+    EXPECT_EQ(r.textureCache().size(), 1u) << "kept while it may come back";
+    frame(false);
+    EXPECT_EQ(r.textureCache().size(), 0u);
+    EXPECT_EQ(texture->getReferenceCount(), 1u) << "the cache lets go of the texture";
+    frame(true);
+    EXPECT_EQ(r.textureCache().uploadCount(), 2u);
+    EXPECT_EQ(show(read(target).at(1, 1)), show(RED));
 }
 
 TEST_F(RendererTest, MalformedShapesDrawNothing) {
