@@ -163,12 +163,11 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->_parent != this) return;
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
-    detachChild(child, std::size_t(it - _children.begin()), cleanup);
+    if (std::find(_children.begin(), _children.end(), child) == _children.end()) return;
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, std::size_t, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     // The child's exit hooks may change this node's children, so it is looked up again afterwards.
     child->retain();
     if (child->_running) {

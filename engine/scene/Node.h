@@ -201,7 +201,7 @@ protected:
 
 private:
     void insertChild(Node* child, int localZOrder);
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
     Node* _parent = nullptr;
     mutable std::vector<Node*> _children;  // one reference held on each
