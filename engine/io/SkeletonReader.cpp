@@ -45,7 +45,9 @@ Color4F parseColor(const std::string& hex) {
     for (char c : hex) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return Color4F();
     }
-    auto channel = [&hex](std::size_t i) { return float(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto channel = [&hex](std::size_t i) {
+        return float(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     return Color4F(channel(0), channel(2), channel(4), hex.size() == 8 ? channel(6) : 1.0f);
 }
 

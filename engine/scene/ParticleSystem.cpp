@@ -277,7 +277,9 @@ void ParticleSystemQuad::setPosVar(const Vec2& variance) { _impl->posVar = varia
 int ParticleSystemQuad::getTotalParticles() const { return _impl->totalParticles; }
 void ParticleSystemQuad::setTotalParticles(int count) {
     _impl->totalParticles = std::max(0, count);
-    if (int(_impl->particles.size()) > _impl->totalParticles) _impl->particles.resize(std::size_t(_impl->totalParticles));
+    if (int(_impl->particles.size()) > _impl->totalParticles) {
+        _impl->particles.resize(std::size_t(_impl->totalParticles));
+    }
 }
 ParticleSystemQuad::Mode ParticleSystemQuad::getEmitterMode() const { return _impl->mode; }
 ParticleSystemQuad::PositionType ParticleSystemQuad::getPositionType() const { return _impl->positionType; }
@@ -431,8 +433,12 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
         case PositionType::GROUPED: origin = anchorWorld; break;
         }
         float half = p.size * 0.5f;
-        float r = -p.rotation * kDegToRad;  // particle rotation is clockwise
-        float cosR = std::cos(r), sinR = std::sin(r);
+        float cosR = 1, sinR = 0;
+        if (p.rotation != 0) {
+            float r = -p.rotation * kDegToRad;  // particle rotation is clockwise
+            cosR = std::cos(r);
+            sinR = std::sin(r);
+        }
         const Vec2 local[4] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
         const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
         Color4B colour(byte(p.color.r * cr), byte(p.color.g * cg), byte(p.color.b * cb), byte(p.color.a * opacity));

@@ -80,7 +80,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
         if (rotated) {
             v.uv = Vec2((rect.origin.x + fy * rect.size.height) / tw, (rect.origin.y + fx * rect.size.width) / th);
         } else {
-            v.uv = Vec2((rect.origin.x + fx * rect.size.width) / tw, (rect.origin.y + (1 - fy) * rect.size.height) / th);
+            v.uv = Vec2((rect.origin.x + fx * rect.size.width) / tw,
+                        (rect.origin.y + (1 - fy) * rect.size.height) / th);
         }
         v.color = colour;
         return v;

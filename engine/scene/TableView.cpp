@@ -50,7 +50,10 @@ void TableView::setVerticalFillOrder(VerticalFillOrder order) {
 
 // ---- layout ----
 
-long TableView::cellCount() const { return _dataSource ? std::max(0L, _dataSource->numberOfCellsInTableView(const_cast<TableView*>(this))) : 0; }
+// The data source's questions take a non-const view (that is their signature), though they change nothing.
+long TableView::cellCount() const {
+    return _dataSource ? std::max(0L, _dataSource->numberOfCellsInTableView(const_cast<TableView*>(this))) : 0;
+}
 
 Size TableView::cellSize(long idx) { return _dataSource ? _dataSource->tableCellSizeForIndex(this, idx) : Size::ZERO; }
 
@@ -89,7 +92,8 @@ float TableView::alongFromContainer(const Vec2& point) const {
 long TableView::indexAlong(float along) const {
     long n = long(_cellsPositions.size()) - 1;
     if (n <= 0) return -1;
-    long idx = long(std::upper_bound(_cellsPositions.begin(), _cellsPositions.end(), along) - _cellsPositions.begin()) - 1;
+    auto after = std::upper_bound(_cellsPositions.begin(), _cellsPositions.end(), along);
+    long idx = long(after - _cellsPositions.begin()) - 1;
     return std::clamp(idx, 0L, n - 1);
 }
 

@@ -89,7 +89,12 @@ TEST_P(BothLayouts, SetUpPoseBonesSlotsAndAttachments) {
 }
 
 TEST_P(BothLayouts, TimelinesPoseTheSkeleton) {
-    struct Case { const char* animation; float time; float headRotation; float headWorldX; const char* headAttachment; float headAlpha; };
+    struct Case {
+        const char* animation;
+        float time, headRotation, headWorldX;
+        const char* headAttachment;
+        float headAlpha;
+    };
     const Case cases[] = {
         {"nod", 0.25f, 45, 20, "head_a", 128 / 255.0f},
         {"nod", 0.5f, 0, 20, "head_a", 128 / 255.0f},
@@ -198,7 +203,10 @@ TEST_F(SkeletonAnimationTest, AnEndListenerCanActByTheTrackThatEnded) {
     s->addAnimation(0, "nod", false);
     EXPECT_EQ(s->getTracksCount(), 1);
     auto stepUntil = [this](const std::string& event) {
-        for (int frame = 0; frame < 120 && std::find(events.begin(), events.end(), event) == events.end(); ++frame) step();
+        for (int frame = 0; frame < 120; ++frame) {
+            if (std::find(events.begin(), events.end(), event) != events.end()) return;
+            step();
+        }
     };
     stepUntil("end 0");  // "nod" lasts 0.5 s
     EXPECT_EQ(events, (Events{"start 0", "end 0"}));
@@ -283,8 +291,9 @@ TEST_F(SkeletonAnimationTest, BadFilesGiveNoSkeletonAndOneLogLine) {
     writeText("stray.json", "{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"s\",\"bone\":\"hip\"}]}");
     writeText("empty.atlas", "\n\n");
     struct Case { const char* json; const char* atlas; };
-    for (Case c : {Case{"missing.json", "pup.atlas"}, Case{"pup.json", "missing.atlas"}, Case{"broken.json", "pup.atlas"},
-                   Case{"orphan.json", "pup.atlas"}, Case{"stray.json", "pup.atlas"}, Case{"pup.json", "empty.atlas"}}) {
+    const Case cases[] = {{"missing.json", "pup.atlas"}, {"pup.json", "missing.atlas"}, {"broken.json", "pup.atlas"},
+                          {"orphan.json", "pup.atlas"},  {"stray.json", "pup.atlas"},  {"pup.json", "empty.atlas"}};
+    for (Case c : cases) {
         logs.clear();
         EXPECT_EQ(SkeletonAnimation::createWithJsonFile(c.json, c.atlas, 1), nullptr) << c.json << " " << c.atlas;
         EXPECT_EQ(logs.size(), 1u) << c.json << " " << c.atlas;

@@ -39,7 +39,9 @@ public:
     void tableCellWillRecycle(TableView*, TableViewCell* cell) override { recycled.push_back(cell->getIdx()); }
     void scrollViewDidScroll(ve::ScrollView*) override { ++scrolls; }
 
-    void note(const char* what, TableViewCell* cell) { events.push_back(std::string(what) + " " + std::to_string(cell->getIdx())); }
+    void note(const char* what, TableViewCell* cell) {
+        events.push_back(std::string(what) + " " + std::to_string(cell->getIdx()));
+    }
 
     std::vector<Size> sizes;
     bool withPictures = false;
