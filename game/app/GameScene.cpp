@@ -1,10 +1,57 @@
 #include "game/app/GameScene.h"
 
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/AnimeLayer.h"
+#include "game/app/AppFrameworkHooks.h"
+#include "game/app/GameBGLayer.h"
+#include "game/app/GameMain.h"
+#include "game/app/MenuLayer.h"
+#include "game/app/RoomRegistry.h"
+#include "game/app/StartScene.h"
+#include "game/mediator/ButtonMediator.h"
+#include "game/mediator/GameOther.h"
+#include "game/services/ADManager.h"
+#include "game/services/GameEffectLayer.h"
+#include "game/services/GameSoundManager.h"
+
 GameScene* GameScene::gameScene = nullptr;
 int GameScene::_houseIndex = 0;
 bool GameScene::isrefresh = false;
 float GameScene::menuOffY = 0;
+int GameScene::previousHouseIndex = 0;
 std::function<void(int)> GameScene::roomBuiltObserver;
+
+namespace {
+
+struct RoomSettings {
+    const char* music;
+    int pageMax;
+    bool dressUpFlag;
+    bool withBackButton;
+};
+
+RoomSettings roomSettings(int house) {
+    switch (house) {
+    case 0: return {"queen.mp3", 3, false, true};
+    case 1: return {"dress.mp3", 1, true, true};
+    case 2: return {"med.mp3", 3, false, true};
+    case 4: return {"select.mp3", 1, false, false};
+    case 5: return {"music.mp3", 1, false, true};
+    case 6: return {"fox.mp3", 1, false, true};
+    default: return {nullptr, 1, false, true};
+    }
+}
+
+constexpr int kMusicRoom = 5;
+constexpr int kQueenRoom = 0;
+const char* const kDelayKey = "delayUpdate";
+const char* const kReplaceKey = "replaceUpdate";
+
+} // namespace
 
 ve::Scene* GameScene::createScene(int house, bool refresh) {
     _houseIndex = house;
@@ -16,6 +63,9 @@ ve::Scene* GameScene::createScene(int house, bool refresh) {
 
 bool GameScene::init() {
     if (!ve::Layer::init()) return false;
+    // The rooms' touch routing asks the shell about the menu and the room through these.
+    AppFrameworkHooks::installShell();
+    _selectedArea = 1;
     initRoomContent();
     return true;
 }
@@ -24,7 +74,121 @@ GameScene::~GameScene() {
     if (gameScene == this) gameScene = nullptr;
 }
 
+void GameScene::onEnter() {
+    _listeners.clear();
+    auto* touches = ve::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](ve::Touch* t, ve::Event* e) { return onTouchBegan(t, e); };
+    _listeners.add(this, touches);
+    auto* keys = ve::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](ve::KeyCode code, ve::Event*) { onKeyReleased(code); };
+    _listeners.add(this, keys);
+    ve::Layer::onEnter();
+}
+
+bool GameScene::onTouchBegan(ve::Touch*, ve::Event*) { return true; }
+
+AnimeLayer* GameScene::getInterludeLayer() const {
+    return dynamic_cast<AnimeLayer*>(getChildByTag(TAG_INTERLUDE));
+}
+
 void GameScene::initRoomContent() {
+    const int house = _houseIndex;
+    const RoomSettings room = roomSettings(house);
+
+    _backdropLayer = GameBGLayer::create(house);
+    if (_backdropLayer) addChild(_backdropLayer, Z_BACKDROP, TAG_BACKDROP);
+    GameMain* main = GameMain::create();
+    if (main) addChild(main, Z_MAIN, TAG_MAIN);
+    ve::Node* mainNode = main ? main->getMainNode() : nullptr;
+
+    // The instrument room's music must not start over the tail of the previous one.
+    if (house == kMusicRoom) ve::AudioEngine::getInstance()->stopBackgroundMusic();
+    if (room.music) GameSoundManager::getInstance()->playBgSound(room.music);
+    ButtonMediator* mediator = RoomRegistry::createMediator(house);
+    if (mediator) {
+        mediator->setPageMaxNum(room.pageMax);
+        mediator->setTag(TAG_MEDIATOR);
+        // The selection has no main scene node; it loads its own scene file as its reader UI node.
+        if (house == HOUSE_SELECTION)
+            mediator->setReaderUINode(mainNode);
+        else
+            mediator->setPlayerNode(mainNode);
+    }
+    ADManager::showBaiduBanner();
+
+    if (house != HOUSE_SELECTION) {
+        if (AnimeLayer* card = AnimeLayer::create(house, mediator)) addChild(card, Z_INTERLUDE, TAG_INTERLUDE);
+    }
+    if (main) main->setMediator(mediator);
+    createMenuLayer(room.dressUpFlag, room.withBackButton);
+
+    GameEffectLayer::_s_instance = nullptr;
+    if (GameEffectLayer* effects = GameEffectLayer::getInstance()) addChild(effects, Z_EFFECTS, TAG_EFFECTS);
+    if (mediator) addChild(mediator, Z_MEDIATOR);
+
     gameScene = this;
-    if (roomBuiltObserver) roomBuiltObserver(_houseIndex);
+    if (roomBuiltObserver) roomBuiltObserver(house);
+}
+
+void GameScene::createMenuLayer(bool dressUpFlag, bool withBackButton) {
+    _dressUpFlag = dressUpFlag;
+    _backButtonFlag = withBackButton;
+    _menuLayer = MenuLayer::create();
+    if (!_menuLayer) return;
+    addChild(_menuLayer, Z_MENU, TAG_MENU);
+    _menuLayer->menuButton(nullptr, false, dressUpFlag, withBackButton);
+}
+
+void GameScene::setLoading(ve::Node* parent, int house, float delay) {
+    ADManager::hideBaiduBanner();
+    GameScene* scene = gameScene;
+    if (scene) scene->schedule([scene](float dt) { scene->delayUpdate(dt); }, kDelayKey, delay, -1, delay);
+    if (house != _houseIndex) previousHouseIndex = _houseIndex;
+    _houseIndex = house;
+    if (scene) scene->_loadingParent = parent;
+}
+
+void GameScene::delayUpdate(float) {
+    setMenuButtonVisiable(false);
+    unschedule(kDelayKey);
+    ve::Node* parent = _loadingParent ? _loadingParent : this;
+    if (ve::Sprite* loading = ve::Sprite::create("loading.png")) {
+        const ve::Size win = ve::Director::getInstance()->getWinSize();
+        loading->setName("setloading");
+        loading->setPosition(win.width / 2, win.height / 2);
+        parent->addChild(loading, Z_LOADING);
+        loading->setScale(GameOther::getWindowBigScale());
+        loading->runAction(ve::Sequence::create({ve::DelayTime::create(LOADING_SECONDS), ve::RemoveSelf::create()}));
+    }
+    schedule([this](float dt) { replaceUpdate(dt); }, kReplaceKey, LOADING_SECONDS, -1, LOADING_SECONDS);
+}
+
+void GameScene::replaceUpdate(float) {
+    unschedule(kReplaceKey);
+    replaceLayer();
+}
+
+void GameScene::replaceLayer() {
+    GameSoundManager::getInstance()->stopAllEffect();
+    for (int tag : {TAG_BACKDROP, TAG_MEDIATOR, TAG_MAIN, TAG_MENU, TAG_EFFECTS}) removeChildByTag(tag);
+    _backdropLayer = nullptr;
+    _menuLayer = nullptr;
+    initRoomContent();
+}
+
+void GameScene::setMenuButtonVisiable(bool visible) {
+    if (gameScene && gameScene->_menuLayer) gameScene->_menuLayer->setVisible(visible);
+}
+
+void GameScene::onKeyReleased(ve::KeyCode code) {
+    if (code != ve::KeyCode::KEY_BACK) return;
+    if (_houseIndex == HOUSE_SELECTION) {
+        ve::Director::getInstance()->replaceScene(StartScene::createScene(true));
+        return;
+    }
+    // The card must be closed first.
+    if (getChildByTag(TAG_INTERLUDE)) return;
+    int target = HOUSE_SELECTION;
+    if (_houseIndex == kQueenRoom && previousHouseIndex >= 1) target = previousHouseIndex;
+    setLoading(gameScene, target, 0);
 }

@@ -1,0 +1,46 @@
+// The interlude card of a room: a picture card for the room drops in from above over a dark cover and
+// blocks the room until the player taps its close button; the card then rises away, the room's opening
+// cue runs (the rooms that have one say so in the room registry) and the layer removes itself.
+// Deliberately absent: the card pictures themselves (the scene file "chahua.csb" holds one per room).
+#pragma once
+#include "engine/core/Create.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Layer.h"
+#include "game/app/OwnListeners.h"
+#include "game/mediator/ButtonMediator.h"
+
+class AnimeLayer : public ve::Layer {
+public:
+    VE_CREATE_FUNC(AnimeLayer)
+    // Stores the room and its mediator in the statics, then creates the layer.
+    static AnimeLayer* create(int house, ButtonMediator* mediator);
+    ~AnimeLayer() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    // The close button; claims every touch, so nothing under the card sees one.
+    bool onTouchBegan(ve::Touch* touch, ve::Event* event) override;
+
+    // Drops the card into its resting place.
+    void setAnimationShow();
+
+    // The card node shown for a room, or none.
+    static const char* cardName(int house);
+
+    static constexpr int CARD_TAG = 1;
+    static constexpr const char* CLOSE_BUTTON = "chahao_chahua_velmora";
+
+    static int _houseIndex;
+    static ButtonMediator* buttonMediator;  // not owned
+    static AnimeLayer* animeLayer;
+
+private:
+    void closeCard();
+
+    ve::Node* _card = nullptr;
+    int _house = 0;
+    // Held so that the opening cue never reaches a room that has already gone.
+    ve::RefPtr<ButtonMediator> _mediator;
+    OwnListeners _listeners;
+};

@@ -1,0 +1,38 @@
+#include "game/app/AppFrameworkHooks.h"
+
+#include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
+#include "game/app/RoomRegistry.h"
+
+namespace {
+constexpr int kDoctorRoom = 2;
+} // namespace
+
+AppFrameworkHooks* AppFrameworkHooks::instance() {
+    static AppFrameworkHooks hooks;
+    return &hooks;
+}
+
+void AppFrameworkHooks::installShell() { FrameworkHooks::install(instance()); }
+
+int AppFrameworkHooks::houseIndex() const { return GameScene::_houseIndex; }
+
+ve::Layer* AppFrameworkHooks::menuLayer() const {
+    return GameScene::gameScene ? GameScene::gameScene->getMenuLayer() : nullptr;
+}
+
+bool AppFrameworkHooks::menuDressUpFlag() const {
+    return GameScene::gameScene && GameScene::gameScene->getDressUpFlag();
+}
+
+bool AppFrameworkHooks::menuBackButtonFlag() const {
+    return GameScene::gameScene && GameScene::gameScene->getBackButtonFlag();
+}
+
+bool AppFrameworkHooks::menuButton(ve::Layer* menu, ve::Touch* touch, bool closeRequest, bool dressUpFlag,
+                                   bool withBackButton) {
+    auto* menuLayer = dynamic_cast<MenuLayer*>(menu);
+    return menuLayer && menuLayer->menuButton(touch, closeRequest, dressUpFlag, withBackButton);
+}
+
+bool AppFrameworkHooks::isDoctorRoomRunning() const { return RoomRegistry::isRunning(kDoctorRoom); }

@@ -1,0 +1,127 @@
+#include "game/app/SelectScene.h"
+
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
+#include "game/mediator/GameOther.h"
+#include "game/services/GameReaderManager.h"
+#include "game/services/GameSoundManager.h"
+
+namespace {
+// Area k of "select.csb" opens this room.
+constexpr int kRoomOfArea[] = {1, 0, 2, 5, 6};
+
+void mirror(ve::Node* node) { node->setScaleX(-node->getScaleX()); }
+} // namespace
+
+int SelectScene::roomOfArea(int area) {
+    if (area < 0 || area >= int(std::size(kRoomOfArea))) return -1;
+    return kRoomOfArea[area];
+}
+
+void SelectScene::onEnter() {
+    onRun();
+    ButtonMediator::onEnter();
+}
+
+void SelectScene::onExit() {
+    if (GameMediator::instance == this) GameMediator::instance = nullptr;
+    ButtonMediator::onExit();
+}
+
+void SelectScene::onRun() {
+    _touchEnabled = true;
+    const ve::Size win = ve::Director::getInstance()->getWinSize();
+    _holder = ve::Node::create();
+    _holder->setScale(GameOther::getWindwoWidthScale());
+    _holder->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
+    _holder->setPosition(win.width / 2, win.height / 2);
+    addChild(_holder);
+
+    _areaRoot = GameReaderManager::getNodeReaderFile("select.csb", "center", 0);
+    if (_areaRoot) addChild(_areaRoot);
+    setReaderUINode(_areaRoot);
+
+    initAnimation();
+    initAnimationFox();
+    GameMediator::instance = this;
+}
+
+ve::SkeletonAnimation* SelectScene::createSkeleton(const std::string& name, const ve::Vec2& position, bool noIdle) {
+    ve::SkeletonAnimation* skeleton = ve::SkeletonAnimation::createWithJsonFile(name + ".json", name + ".atlas", 1.0f);
+    if (!skeleton) return nullptr;
+    if (_holder) _holder->addChild(skeleton);
+    if (!noIdle) skeleton->setAnimation(0, "daiji", true);
+    // From the reference canvas's corner to the holder's centre.
+    skeleton->setPosition(position.x - 384, position.y - 512);
+    return skeleton;
+}
+
+void SelectScene::initAnimation() {
+    _animation = createSkeleton("xuanzeyemian", ve::Vec2(384, 512), true);
+    if (_animation) _animation->setAnimation(0, "daiji", true);
+}
+
+void SelectScene::initAnimationFox() {
+    _fox = ve::SkeletonAnimation::createWithJsonFile("xiaoxuehu.json", "xiaoxuehu.atlas", 1.0f);
+    if (!_fox) return;
+    const ve::Size win = ve::Director::getInstance()->getWinSize();
+    const float widthScale = win.width / 768, heightScale = win.height / 1024;
+    _fox->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
+    addChild(_fox);
+    _fox->setPosition(FOX_LEFT * widthScale, FOX_Y * heightScale);
+    _fox->setScale(_fox->getScale() * 0.3f * GameOther::getWindowSmallScale());
+    mirror(_fox);
+    _fox->addAnimation(1, "zoulu", true);
+    _fox->setStartListener([](ve::TrackEntry* entry) { ve::log::debug("SelectScene", "fox start " + entry->animationName); });
+    _fox->setEndListener([](ve::TrackEntry* entry) { ve::log::debug("SelectScene", "fox end " + entry->animationName); });
+
+    ve::SkeletonAnimation* fox = _fox;
+    const float y = _fox->getPositionY();
+    _fox->runAction(ve::RepeatForever::create(ve::Sequence::create({
+        ve::MoveTo::create(FOX_WALK_SECONDS, ve::Vec2(FOX_RIGHT * widthScale, y)),
+        ve::CallFunc::create([fox] { mirror(fox); }),
+        ve::MoveTo::create(FOX_WALK_SECONDS, ve::Vec2(FOX_LEFT * widthScale, y)),
+        ve::CallFunc::create([fox] { mirror(fox); }),
+    })));
+}
+
+bool SelectScene::onTouchBegan(ve::Touch* touch, ve::Event*) {
+    if (!_touchEnabled) return false;
+    GameScene* game = GameScene::gameScene;
+    MenuLayer* menu = game ? game->getMenuLayer() : nullptr;
+    if (menu && menu->menuButton(touch, false, game->getDressUpFlag(), game->getBackButtonFlag())) return true;
+
+    if (_areaRoot) {
+        const auto& areas = _areaRoot->getChildren();
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            if (!GameOther::getIsClickNode(areas[i], touch->getLocation())) continue;
+            GameSoundManager::getInstance()->playEffect("buttonup.mp3");
+            _touchEnabled = false;
+            if (game) game->setSelectedArea(int(i));
+            carMoveLogic();
+            return false;
+        }
+    }
+    setMenuLayerTouch(menu, touch);
+    return true;
+}
+
+void SelectScene::onTouchMoved(ve::Touch*, ve::Event*) {}
+
+void SelectScene::onTouchEnded(ve::Touch*, ve::Event*) {}
+
+void SelectScene::carMoveLogic() { scheduleUpdate(); }
+
+void SelectScene::update(float) {
+    unscheduleUpdate();
+    GameScene* game = GameScene::gameScene;
+    if (!game) return;
+    const int room = roomOfArea(game->getSelectedArea());
+    if (room >= 0) GameScene::setLoading(game, room, 0);
+}

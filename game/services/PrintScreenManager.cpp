@@ -1,0 +1,81 @@
+#include "game/services/PrintScreenManager.h"
+
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameMain.h"
+#include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
+#include "game/mediator/ButtonMediator.h"
+#include "game/services/ADManager.h"
+
+namespace {
+constexpr int kSelection = 4;
+constexpr int kFoxRoom = 6;
+} // namespace
+
+PrintScreenManager* PrintScreenManager::getInstance() {
+    static PrintScreenManager* instance = new PrintScreenManager();
+    return instance;
+}
+
+ve::RenderTexture* PrintScreenManager::printScreen() {
+    _saved = false;
+    const ve::Size win = ve::Director::getInstance()->getWinSize();
+    const int width = int(win.width), height = int(win.height);
+    // One texture for the run; only a window of another size (never on a device) needs a new one.
+    if (!_texture || _texture->getPixelsWide() != width || _texture->getPixelsHigh() != height)
+        _texture = ve::RenderTexture::create(width, height);
+    if (!_texture) return nullptr;
+
+    GameScene* scene = GameScene::gameScene;
+    if (!scene) return _texture.get();
+    _texture->begin();
+    ve::Node* menu = scene->getMenuLayer();
+    if (menu) menu->setVisible(false);
+    GameMain* main = GameMain::gameMainInstance;
+    if (GameScene::_houseIndex == kFoxRoom) {
+        if (main && main->getPhotoNode()) main->getPhotoNode()->setVisible(true);
+    } else if (GameScene::_houseIndex != kSelection) {
+        // The tray and the room's controls stay out of the picture until the panel closes.
+        if (main && main->getMediator()) main->getMediator()->setVisible(false);
+    }
+    _texture->visit(scene);
+    _texture->end();
+    if (menu) menu->setVisible(true);
+    return _texture.get();
+}
+
+void PrintScreenManager::savePrintScreen() {
+    _exportMode = EXPORT_SAVE;
+    beginSavePrintScreen();
+}
+
+void PrintScreenManager::sendEmailPrintScreen() {
+    _exportMode = EXPORT_EMAIL;
+    beginSavePrintScreen();
+}
+
+void PrintScreenManager::beginSavePrintScreen() {
+    if (!_saved && _texture) {
+        if (std::optional<std::string> path = ADManager::getSDPictures()) _texture->saveToFile(*path);
+    }
+    // Each request keeps its own mode: a mail press right after a save press must not turn the save into
+    // a second mail.
+    const int mode = _exportMode;
+    if (ve::Scene* running = ve::Director::getInstance()->getRunningScene()) {
+        running->runAction(ve::Sequence::create({ve::DelayTime::create(HOST_DELAY), ve::CallFunc::create([this, mode] {
+                                                    _exportMode = mode;
+                                                    savePrintScreening();
+                                                })}));
+    }
+    _saved = true;
+}
+
+void PrintScreenManager::savePrintScreening() {
+    if (_exportMode == EXPORT_SAVE)
+        ADManager::savePrintScreen();
+    else if (_exportMode == EXPORT_EMAIL)
+        ADManager::sendEmailPrintScreen();
+}
