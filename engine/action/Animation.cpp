@@ -20,6 +20,21 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     return animation;
 }
 
+Animation* Animation::createWithNumberedFiles(const std::string& pattern, int first, int last, float delayPerUnit,
+                                             unsigned loops) {
+    Animation* animation = create();
+    // Replaced as text rather than formatted, so a pattern is never read as a format string.
+    std::size_t at = pattern.find("%d");
+    for (int i = first; i <= last; ++i) {
+        std::string name = pattern;
+        if (at != std::string::npos) name.replace(at, 2, std::to_string(i));
+        animation->addSpriteFrameWithFile(name);
+    }
+    animation->setDelayPerUnit(delayPerUnit);
+    animation->setLoops(loops);
+    return animation;
+}
+
 void Animation::addSpriteFrameWithFile(const std::string& fileName) {
     Texture2D* texture = TextureCache::getInstance().addImage(fileName);  // logs a missing picture
     if (!texture) return;

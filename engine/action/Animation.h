@@ -14,6 +14,10 @@ public:
     static Animation* create();
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops = 1);
+    // One frame per picture file from first to last, the file named by `pattern` with its "%d"
+    // replaced by the number ("hand%d.png": hand1.png, hand2.png...). Missing files add nothing.
+    static Animation* createWithNumberedFiles(const std::string& pattern, int first, int last, float delayPerUnit,
+                                              unsigned loops = 1);
     bool init() { return true; }
     // Adds a frame showing a whole picture file; a missing file adds nothing (the engine logs it).
     void addSpriteFrameWithFile(const std::string& fileName);

@@ -157,12 +157,15 @@ TEST_F(AnimateTest, AnEndlessAnimationGivesTheOriginalBackWhenStopped) {
     EXPECT_EQ(sprite->getPictureName(), "first.png");
 }
 
-TEST_F(AnimateTest, AMissingPictureAddsNoFrame) {
-    ve::Animation* animation = hands(0.25f, 3, false);
-    animation->addSpriteFrameWithFile("hand3.png");
-    EXPECT_EQ(animation->getFrames().size(), 2u);
+TEST_F(AnimateTest, NumberedFilesMakeTheFramesAndAMissingOneAddsNone) {
+    ve::Animation* animation = ve::Animation::createWithNumberedFiles("hand%d.png", 1, 3, 0.25f, 3);
+    ASSERT_EQ(animation->getFrames().size(), 2u);  // hand3.png does not exist
     EXPECT_EQ(logs.size(), 1u);
     EXPECT_FLOAT_EQ(animation->getDuration(), 1.5f);  // 2 frames × 0.25 s × 3 loops
+    ve::Sprite* sprite = onStage();
+    sprite->runAction(ve::Animate::create(animation));
+    step(20);
+    EXPECT_EQ(sprite->getPictureName(), "hand2.png");
 }
 
 } // namespace
