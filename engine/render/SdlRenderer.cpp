@@ -19,8 +19,8 @@ bool usablePixel(const SDL_FPoint& p) {
            std::fabs(p.y) < MAX_PIXEL_COORDINATE;
 }
 
-// Whether a triangle shows its texture turned a quarter (the screen's x axis runs mostly along the
-// texture's rows' direction of y, or the other way round). Positions in pixels, uvs scaled to texels.
+// Whether a triangle shows its texture turned a quarter: a step along the screen's x axis is mostly a
+// step along the texture's y axis, and the other way round. Positions in pixels, uvs scaled to texels.
 bool showsTextureTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW, float texH) {
     float e00 = b.position.x - a.position.x, e01 = c.position.x - a.position.x;
     float e10 = b.position.y - a.position.y, e11 = c.position.y - a.position.y;

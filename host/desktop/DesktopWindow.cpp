@@ -32,6 +32,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Small enough to tuck away, large enough that the canvas never vanishes.
+    SDL_SetWindowMinimumSize(window->_window, std::max(1, size.x / 8), std::max(1, size.y / 8));
     window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
     window->_accelerated = window->_sdl != nullptr;
     if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
