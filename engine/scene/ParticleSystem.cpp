@@ -29,6 +29,8 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
 // A finish size of this value means "the same as the start size".
 constexpr float kSizeSameAsStart = -1.0f;
+// More than any effect needs; a file asking for more is capped rather than trusted with the memory.
+constexpr int kMostParticles = 100000;
 
 struct Particle {
     Vec2 pos;        // offset from the emitter's origin, in the system's own space
@@ -114,9 +116,9 @@ bool ParticleSystemQuad::init(const std::string& plistFile) { return initWithFil
 bool ParticleSystemQuad::initWithTotalParticles(int count) {
     if (!Node::init()) return false;
     Impl& s = *_impl;
-    s.totalParticles = std::max(0, count);
+    s.totalParticles = std::clamp(count, 0, kMostParticles);
     s.particles.clear();
-    s.particles.reserve(std::size_t(s.totalParticles));
+    s.particles.reserve(std::size_t(std::min(s.totalParticles, 1024)));
     s.emitting = true;
     s.elapsed = 0;
     s.emitCounter = 0;
@@ -139,7 +141,8 @@ bool ParticleSystemQuad::initWithFile(const std::string& plistFile) {
 bool ParticleSystemQuad::initWithDictionary(const Value& d, const std::string& dirForTexture) {
     auto num = [&d](const char* key, float fallback = 0) {
         const Value& v = d[key];
-        return v.isNull() ? fallback : v.asFloat();
+        float f = v.isNull() ? fallback : v.asFloat();
+        return std::isfinite(f) ? f : fallback;
     };
     // Some editors spell the acceleration variances out, most abbreviate them.
     auto numEither = [&](const char* key, const char* other) {
@@ -150,12 +153,11 @@ bool ParticleSystemQuad::initWithDictionary(const Value& d, const std::string& d
                        num((prefix + "Blue").c_str()), num((prefix + "Alpha").c_str()));
     };
 
-    int maxParticles = int(num("maxParticles"));
-    if (maxParticles < 0) maxParticles = 0;
+    float maxParticles = std::clamp(num("maxParticles"), 0.0f, float(kMostParticles));
     Impl& s = *_impl;
     s.life = std::max(0.0f, num("particleLifespan"));
     s.lifeVar = num("particleLifespanVariance");
-    if (!initWithTotalParticles(maxParticles)) return false;
+    if (!initWithTotalParticles(int(maxParticles))) return false;
 
     s.duration = num("duration", DURATION_INFINITY);
     s.angle = num("angle");
@@ -276,7 +278,7 @@ Vec2 ParticleSystemQuad::getPosVar() const { return _impl->posVar; }
 void ParticleSystemQuad::setPosVar(const Vec2& variance) { _impl->posVar = variance; }
 int ParticleSystemQuad::getTotalParticles() const { return _impl->totalParticles; }
 void ParticleSystemQuad::setTotalParticles(int count) {
-    _impl->totalParticles = std::max(0, count);
+    _impl->totalParticles = std::clamp(count, 0, kMostParticles);
     if (int(_impl->particles.size()) > _impl->totalParticles) {
         _impl->particles.resize(std::size_t(_impl->totalParticles));
     }

@@ -22,7 +22,7 @@ public:
 
     // None (and one log line) when the file is missing or malformed.
     static ParticleSystemQuad* create(const std::string& plistFile);
-    // A system with room for `count` particles and default settings, for code-built effects.
+    // A system with room for `count` particles (at most 100,000) and default settings, for code-built effects.
     static ParticleSystemQuad* createWithTotalParticles(int count);
     using Node::init;
     bool init(const std::string& plistFile);

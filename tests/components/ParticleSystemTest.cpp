@@ -80,6 +80,19 @@ TEST_F(ParticleSystemTest, BadFilesGiveNoSystemAndOneLogLine) {
     }
 }
 
+TEST_F(ParticleSystemTest, OutlandishNumbersAreTamed) {
+    writeText("greedy.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+              "<key>maxParticles</key><real>1e12</real><key>particleLifespan</key><string>nan</string>"
+              "<key>speed</key><real>inf</real></dict></plist>");
+    ParticleSystemQuad* greedy = ParticleSystemQuad::create("greedy.plist");
+    ASSERT_NE(greedy, nullptr);
+    EXPECT_EQ(greedy->getTotalParticles(), 100000);
+    EXPECT_FLOAT_EQ(greedy->getLife(), 0);
+    EXPECT_FLOAT_EQ(greedy->getSpeed(), 0);
+    greedy->update(kTick);
+}
+
 TEST_F(ParticleSystemTest, AMissingPictureStillGivesASystemWithOneLogLine) {
     ParticleSystemQuad* ring = ParticleSystemQuad::create("ring.plist");  // ring.png not written
     ASSERT_NE(ring, nullptr);
