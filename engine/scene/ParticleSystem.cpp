@@ -1,6 +1,5 @@
-// Particle systems: the emitter, the per-particle simulation and the quad drawing.
-// Not here: batching several systems into one draw, and the radial (non-bar) shapes of other engines'
-// particle editors beyond gravity and radius emitters.
+// Particle systems: reading the settings, the emitter, the per-particle simulation and the quads.
+// Each particle is a quad drawn on its own; joining quads into batches is the renderer's business.
 #include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>

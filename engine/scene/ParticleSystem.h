@@ -1,7 +1,19 @@
 // Particle systems loaded from the usual particle property list (gravity and radius emitters).
-// The texture is a picture file named in the list or a base64 gzip PNG embedded in it.
-// Positions: FREE particles stay where they were emitted in the world; RELATIVE ones follow the
-// system's parent; GROUPED ones move with the system itself.
+// Keys read (numbers unless said; a "Variance" key spreads its value by ± that much at random):
+//   maxParticles, duration (-1: for ever), particleLifespan(Variance), emissionRate (default
+//   maxParticles / particleLifespan), emitterType (0 gravity, 1 radius), angle(Variance) in degrees,
+//   sourcePositionx/y (the node's position), sourcePositionVariancex/y, positionType (0 free,
+//   1 relative, 2 grouped), start/finishParticleSize(Variance) (finish -1: as the start),
+//   start/finishColorRed|Green|Blue|Alpha and start/finishColorVarianceRed|..., rotationStart/End(Variance),
+//   blendFuncSource/Destination (GL constants), textureFileName, textureImageData (base64 of a gzip or
+//   zlib packed PNG, or of a plain PNG);
+//   gravity: speed(Variance), gravityx/y, radialAcceleration, radialAccelVariance, tangentialAcceleration,
+//   tangentialAccelVariance; radius: maxRadius(Variance) (the start), minRadius(Variance) (the end),
+//   rotatePerSecond(Variance).
+// The picture named is looked for beside the list, then by its name; the embedded one is used when
+// neither exists. Positions: FREE particles stay where they were emitted in the world; RELATIVE ones
+// follow the system's parent; GROUPED ones move with the system itself. The node's scale and rotation
+// size, turn and mirror the particles. Not here: batching systems together, and per-particle textures.
 #pragma once
 #include <string>
 #include <vector>
