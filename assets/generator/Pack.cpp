@@ -147,8 +147,12 @@ void Pack::addPicture(const json& p, const std::string& source) {
             one.erase("range");
             one.erase("hueStep");
             one.erase("colors");
+            one.erase("shapes");
+            one.erase("labels");
             one = substitute(one, i, {});
+            if (p.contains("labels")) one["label"] = p.at("labels").at((i - first) % p.at("labels").size());
             if (p.contains("colors")) one["color"] = p.at("colors").at((i - first) % p.at("colors").size());
+            if (p.contains("shapes")) one["shape"] = p.at("shapes").at((i - first) % p.at("shapes").size());
             if (p.contains("hueStep")) {
                 const ve::Color4B c = turnHue(parseColor(p.at("color").get<std::string>()), p.at("hueStep").get<float>() * (i - first));
                 char buf[16];
@@ -202,15 +206,19 @@ void Pack::expandNodes(const json& node, const std::map<std::string, int>& vars,
     }
 }
 
-json Pack::buildNode(const json& n, const std::map<std::string, int>& vars, const std::string& source,
+json Pack::buildNode(const json& given, const std::map<std::string, int>& vars, const std::string& source,
                      std::vector<std::string>& names) {
     json out;
-    const std::string name = expand(n.value("name", std::string()), {}, vars);
+    const std::string rawName = given.value("name", std::string());
+    json n = given;
+    n.erase("children");
+    n = substituteVars(n, vars);
+    if (given.contains("children")) n["children"] = given.at("children");
+    const std::string name = n.value("name", std::string());
     const bool sprite = n.contains("picture") || n.contains("draw") || n.value("class", std::string()) == "sprite";
     out["class"] = sprite ? "sprite" : "node";
     out["name"] = name;
     names.push_back(name);
-    const std::string rawName = n.value("name", std::string());
     if (n.contains("pattern")) addSeries(n.at("pattern").get<std::string>(), {name});
     else if (rawName.find('{') != std::string::npos) addSeries(codePattern(rawName), {name});
 
