@@ -14,12 +14,13 @@ namespace ve {
 
 namespace {
 
-// Numbers every node of the tree in drawing order.
+// Walks the tree in drawing order and numbers the nodes that are keys of `order` (the listeners' nodes).
 void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawingOrder(children[i], order, next);
-    order[node] = next++;
+    if (auto it = order.find(node); it != order.end()) it->second = next;
+    ++next;
     for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, next);
 }
 
@@ -136,24 +137,26 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) const 
         return touch ? dynamic_cast<EventListenerTouchOneByOne*>(l) != nullptr
                      : dynamic_cast<EventListenerKeyboard*>(l) != nullptr;
     };
-    std::vector<std::pair<int, EventListener*>> sceneGraph;
-    std::vector<EventListener*> fixed;
-    std::unordered_map<const Node*, int> drawOrder;
-    bool numbered = false;
+    std::vector<EventListener*> fixed, attached;
+    std::unordered_map<const Node*, int> drawOrder;  // -1: not in the running scene
     for (EventListener* l : _listeners) {
         if (!wanted(l)) continue;
-        if (!l->_node) {
+        if (l->_node) {
+            attached.push_back(l);
+            drawOrder.emplace(l->_node, -1);
+        } else {
             fixed.push_back(l);
-            continue;
         }
-        if (!numbered) {
-            numbered = true;
-            int next = 0;
-            if (const Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawingOrder(scene, drawOrder, next);
-        }
+    }
+    if (!attached.empty()) {
+        int next = 0;
+        if (const Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawingOrder(scene, drawOrder, next);
+    }
+    std::vector<std::pair<int, EventListener*>> sceneGraph;
+    for (EventListener* l : attached) {
         // A node outside the running scene is not on stage.
-        auto it = drawOrder.find(l->_node);
-        if (it != drawOrder.end()) sceneGraph.emplace_back(it->second, l);
+        const int index = drawOrder[l->_node];
+        if (index >= 0) sceneGraph.emplace_back(index, l);
     }
     std::stable_sort(sceneGraph.begin(), sceneGraph.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::stable_sort(fixed.begin(), fixed.end(),
