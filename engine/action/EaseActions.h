@@ -1,4 +1,7 @@
-// Easing wrappers: run an inner interval action with its progress passed through a curve.
+// Easing wrappers: run an inner interval action with its progress passed through a curve. The curves
+// end exactly where the plain action does; back and elastic curves overshoot on the way (an eased
+// sequence swings its first and last parts past their ends). reverse() reverses the inner action and
+// mirrors the curve: in becomes out, in-out stays in-out, rates and periods are kept.
 #pragma once
 #include "engine/action/Action.h"
 

@@ -1,4 +1,7 @@
-// The easing curves as plain functions of progress t in [0, 1].
+// The easing curves as plain functions of progress t in [0, 1]. Each maps 0 to 0 and 1 to 1 exactly;
+// outside [0, 1] a curve holds its end value. Back curves overshoot by 1.70158 (in-out: 1.70158 × 1.525);
+// elastic curves take their period (if not positive: 0.3, in-out 0.45); the rate curves are t^rate (in),
+// t^(1/rate) (out) and the two halves of t^rate (in-out).
 #pragma once
 
 namespace ve::tween {
