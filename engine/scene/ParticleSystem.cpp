@@ -123,7 +123,6 @@ bool ParticleSystemQuad::initWithTotalParticles(int count) {
     s.emitCounter = 0;
     s.emissionRate = s.life > 0 ? float(s.totalParticles) / s.life : float(s.totalParticles);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    scheduleUpdate();
     return true;
 }
 
@@ -299,7 +298,11 @@ void ParticleSystemQuad::setTexture(Texture2D* texture) {
 }
 Texture2D* ParticleSystemQuad::getTexture() const { return _impl->texture; }
 
-void ParticleSystemQuad::onEnter() { Node::onEnter(); }
+// Scheduled on every entry: a system taken off the stage with cleanup and added again goes on.
+void ParticleSystemQuad::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
 
 void ParticleSystemQuad::addParticle() {
     Impl& s = *_impl;

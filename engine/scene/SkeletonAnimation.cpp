@@ -175,7 +175,6 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std:
         s.slots.push_back(slot);
     }
     setToSetupPose();
-    scheduleUpdate();
     return true;
 }
 
@@ -440,7 +439,11 @@ void SkeletonAnimation::update(float dt) {
     release();
 }
 
-void SkeletonAnimation::onEnter() { Node::onEnter(); }
+// Scheduled on every entry: a skeleton taken off the stage with cleanup and added again plays on.
+void SkeletonAnimation::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
 
 // ---- bones, slots, attachments, bounds ----
 

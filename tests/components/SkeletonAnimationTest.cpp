@@ -238,6 +238,14 @@ TEST_F(SkeletonAnimationTest, PausingTheNodeFreezesItsAnimationsAndTimeScaleSpee
     s->setTimeScale(2);
     step(6);
     EXPECT_NEAR(entry->trackTime, before + 2 * 6 * kFrame, 1e-4);
+
+    // Taken off the stage with cleanup and put back, it plays on.
+    ve::RefPtr<SkeletonAnimation> keep(s);
+    s->removeFromParentAndCleanup(true);
+    scene->addChild(s);
+    before = entry->trackTime;
+    step(3);
+    EXPECT_GT(entry->trackTime, before);
 }
 
 TEST_F(SkeletonAnimationTest, SetAttachmentChangesWhatTheSlotShows) {
