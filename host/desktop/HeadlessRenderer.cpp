@@ -66,7 +66,8 @@ std::unique_ptr<HeadlessRenderer> installHeadlessRenderer(HostSession& session) 
     ve::Size size = session.windowSize();
     auto renderer = std::make_unique<HeadlessRenderer>(int(std::lround(size.width)), int(std::lround(size.height)));
     if (!renderer->isValid()) return renderer;
-    ve::Director::getInstance()->setRenderer(renderer.get());
+    // Nothing looks at a headless frame unless a picture is asked for, so frames are not drawn: a
+    // screenshot draws the scene afresh at its moment, and render textures draw on their own.
     HeadlessRenderer* raw = renderer.get();
     raw->_session = &session;
     session.screenshotWriter = [raw](const std::string& path) { return raw->writeScreenshot(path); };

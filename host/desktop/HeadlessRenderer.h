@@ -1,6 +1,7 @@
-// Drawing for the headless run: every frame the director draws into an offscreen picture of the window
-// size (one pixel per point), so drawing runs exactly as it does in a window, and screenshots are that
-// picture: the running scene drawn at the moment asked, over opaque black, saved as PNG.
+// Drawing for the headless run: an offscreen picture of the window size (one pixel per point) that a
+// screenshot draws the running scene into at the moment asked, over opaque black, and saves as PNG.
+// Frames in between are not drawn (nothing would look at them); attach it to the director as its
+// renderer to draw every frame as a window does.
 // Left out: anything shown on a screen.
 #pragma once
 #include <cstdint>
@@ -42,7 +43,7 @@ private:
     HostSession* _session = nullptr;  // whose screenshot writer this is
 };
 
-// Attaches an offscreen renderer of the session's window size to the director and makes it the session's
-// screenshot writer, before or after launch(). Keep the result for the run, and let it go before the
+// Makes an offscreen renderer of the session's window size the session's screenshot writer, before or
+// after launch(). Keep the result for the run, and let it go before the
 // session.
 std::unique_ptr<HeadlessRenderer> installHeadlessRenderer(HostSession& session);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/DesktopHostBridge.h"
 #include "host/desktop/HeadlessRenderer.h"
 #include "host/desktop/HostSession.h"
 #include "host/desktop/Options.h"
@@ -14,6 +15,10 @@ constexpr float HEADLESS_FRAME = 1.0f / 60;
 
 int runHeadless(HostSession& session) {
     std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
+    // The host answers as it does in a window (pictures go to the user's pictures folder); only its
+    // on-screen cards have no screen to show on.
+    DesktopHostBridge bridge;
+    session.setHostBridge(&bridge);
     if (!session.launch()) {
         std::cerr << "velmora: " << session.error() << '\n';
         return 1;
