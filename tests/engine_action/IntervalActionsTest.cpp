@@ -255,10 +255,12 @@ TEST_F(IntervalActionsTest, InstantActionsChangeTheirNodeAtOnce) {
     step();
     EXPECT_TRUE(sprite->isVisible());
     EXPECT_FALSE(sprite->isFlippedX());
-    // On a plain node a flip does nothing.
+    // On a plain node a flip does nothing; a node call receives the node the action runs on.
     ve::Node* node = onStage();
-    node->runAction(ve::FlipX::create(true));
+    ve::Node* received = nullptr;
+    node->runAction(ve::Sequence::create({ve::FlipX::create(true), ve::CallFuncN::create([&](ve::Node* n) { received = n; })}));
     step();
+    EXPECT_EQ(received, node);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
