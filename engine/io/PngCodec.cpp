@@ -46,6 +46,11 @@ bool readInto(png_structp png, png_infop info, ReadSource* source, std::vector<s
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    // A header may claim any size within the limit. Before room is reserved for the pixels, the rest of
+    // the file must be able to hold them: every row takes at least its bytes plus a filter byte, and
+    // deflate packs at most 1032 bytes into one.
+    std::size_t rawBytes = std::size_t(h) * (png_get_rowbytes(png, info) + 1);
+    if (rawBytes / 1032 > source->length - source->position) return false;
     int colorType = png_get_color_type(png, info);
     int bitDepth = png_get_bit_depth(png, info);
     if (bitDepth == 16) png_set_strip_16(png);
