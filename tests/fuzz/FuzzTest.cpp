@@ -1,0 +1,164 @@
+// The fuzz tests' shared frame; see FuzzTest.h.
+#include "fuzz/FuzzTest.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_FUZZ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_FUZZ_ASAN 1
+#endif
+#endif
+
+#ifdef VELMORA_FUZZ_ASAN
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+
+// No file of a few hundred bytes has a reason to make a reader ask for this much at once; a forged size
+// that does is reported as a fault instead of quietly eating the machine's memory. The environment's
+// ASAN_OPTIONS still take precedence.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "max_allocation_size_mb=256";
+}
+#endif
+
+namespace fuzz {
+namespace {
+
+// Far beyond what any single case needs, even under the sanitizers; only a hang gets here.
+constexpr unsigned kCaseSeconds = 20;
+
+char currentCase[768] = "";
+
+void writeRaw(const char* text) {
+    ssize_t ignored = ::write(2, text, std::strlen(text));
+    (void)ignored;
+}
+
+void reportCase() {
+    writeRaw("\nfuzz case: ");
+    writeRaw(currentCase);
+    writeRaw("\n");
+}
+
+void onHang(int) {
+    writeRaw("\nfuzz case did not finish in time (a hang?)");
+    reportCase();
+    ::_exit(3);
+}
+
+} // namespace
+
+std::string describe(const std::vector<std::string>& lines) {
+    std::string s = std::to_string(lines.size()) + " line(s)";
+    for (const auto& line : lines) s += "\n  " + line;
+    return s;
+}
+
+FuzzTest::FuzzTest() = default;
+FuzzTest::~FuzzTest() = default;
+
+void FuzzTest::SetUp() {
+    ve::Director::getInstance()->reset();
+    ve::Random::seed(11);
+    dir = std::filesystem::temp_directory_path() /
+          ("velmora-fuzz-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    _savedPaths = ve::FileUtils::getInstance().getSearchPaths();
+    ve::FileUtils::getInstance().setSearchPaths({dir.string()});
+    ve::log::setStderrEnabled(false);
+    _logHandle = ve::log::addObserver(
+        [this](const std::string& tag, const std::string& text) { logs.push_back(tag + ": " + text); });
+    _canvas = std::make_unique<ve::OffscreenTarget>(48, 48);
+    ::signal(SIGALRM, onHang);
+#ifdef VELMORA_FUZZ_ASAN
+    __sanitizer_set_death_callback(reportCase);
+#endif
+}
+
+void FuzzTest::TearDown() {
+    end();
+    ::alarm(0);
+    std::snprintf(currentCase, sizeof currentCase, "%s (after its cases)",
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _canvas.reset();
+    ve::log::removeObserver(_logHandle);
+    ve::log::setStderrEnabled(true);
+    ve::FileUtils::getInstance().setSearchPaths(_savedPaths);
+    std::filesystem::remove_all(dir);
+#ifdef VELMORA_FUZZ_ASAN
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked by the cases of this test (report above)";
+#endif
+}
+
+void FuzzTest::begin(const std::string& label) {
+    std::snprintf(currentCase, sizeof currentCase, "%s: %s",
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name(), label.c_str());
+    ::alarm(kCaseSeconds);
+    logs.clear();
+}
+
+void FuzzTest::end() {
+    ve::Director::getInstance()->reset();
+    _stage = nullptr;
+}
+
+void FuzzTest::forEach(const std::vector<Mutant>& mutants, const std::function<void(const Mutant&)>& body) {
+    for (const Mutant& m : mutants) {
+        SCOPED_TRACE(m.label);
+        begin(m.label);
+        body(m);
+        end();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+void FuzzTest::writeAsset(const std::string& name, const std::string& bytes) {
+    std::filesystem::path path = dir / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void FuzzTest::writePicture(const std::string& name, int width, int height) {
+    ve::Image image;
+    ASSERT_TRUE(image.initWithColor(width, height, 90, 160, 220, 255));
+    std::filesystem::create_directories((dir / name).parent_path());
+    ASSERT_TRUE(image.saveToFile((dir / name).string()));
+}
+
+ve::Scene* FuzzTest::stage() {
+    if (!_stage) {
+        _stage = ve::Scene::create();
+        ve::Director::getInstance()->runWithScene(_stage);
+    }
+    return _stage;
+}
+
+void FuzzTest::step(int frames) {
+    for (int i = 0; i < frames; ++i) ve::Director::getInstance()->stepFrame(1.0f / 60);
+}
+
+void FuzzTest::draw(ve::Node* node) {
+    if (!node || !_canvas->isValid()) return;
+    _canvas->begin(ve::Color4B(0, 0, 0, 0));
+    node->visit(*_canvas->getRenderer(), ve::AffineTransform::IDENTITY, 255, ve::Color3B::WHITE);
+    _canvas->end(true);
+}
+
+} // namespace fuzz
