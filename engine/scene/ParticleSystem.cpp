@@ -445,7 +445,11 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
         }
         const Vec2 local[4] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
         const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-        Color4B colour(byte(p.color.r * cr), byte(p.color.g * cg), byte(p.color.b * cb), byte(p.color.a * opacity));
+        const float alpha = p.color.a * opacity;
+        // A blend whose source factor is one expects colours already scaled by their alpha, as sprites give them.
+        const float rgbScale = s.blend.src == BlendFunc::ONE ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f;
+        Color4B colour(byte(p.color.r * cr * rgbScale), byte(p.color.g * cg * rgbScale), byte(p.color.b * cb * rgbScale),
+                       byte(alpha));
         TexturedVertex corners[4];
         for (int k = 0; k < 4; ++k) {
             Vec2 q(p.pos.x + local[k].x * cosR - local[k].y * sinR, p.pos.y + local[k].x * sinR + local[k].y * cosR);
