@@ -221,6 +221,26 @@ TEST_F(ListTest, APullCutShortEndsAndTheNextTouchScrollsAgain) {
     EXPECT_EQ(room->story(), "began2 click2");
 }
 
+TEST_F(ListTest, CellsTakenBackIntoViewHoldTheirOwnItem) {
+    // 20 cells of 100 in 400: scrolling to the far end and back recycles every cell at least once.
+    ListMediator* strip = horizontalStrip(false, 20);
+    ListTableView* table = strip->getTableView();
+    for (float x : {-1600.0f, -750.0f, 0.0f, -1230.0f}) {
+        SCOPED_TRACE(testing::Message() << "offset " << x);
+        table->setContentOffset(ve::Vec2(x, 0));
+        for (ve::TableViewCell* cell : table->getCellsInUse()) {
+            ASSERT_EQ(cell->getChildrenCount(), 1u);
+            EXPECT_EQ(cell->getChildren()[0], strip->itemAt(cell->getIdx()));
+        }
+        room->calls.clear();
+        const int k = int(-x / 100) + 1;
+        const ve::Vec2 at = cellCentre(k) + ve::Vec2(x, 0);
+        down(at);
+        up(at);
+        EXPECT_EQ(room->story(), "click" + std::to_string(k));
+    }
+}
+
 TEST_F(ListTest, SlidesGoToEitherEndOfTheStrip) {
     // Horizontal 8 x 100 in 400: offsets -400 .. 0. Vertical 6 x 100 in 400: offsets -200 .. 0, the
     // first cell shown at -200.
