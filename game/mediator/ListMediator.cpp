@@ -15,7 +15,15 @@ constexpr float kMinCellLength = 100.0f;
 
 } // namespace
 
-ListMediator::~ListMediator() { releaseItems(); }
+ListMediator::~ListMediator() {
+    // A room may drop the strip from inside one of its events; the table view, kept alive to the end of
+    // its touch handler, must not call back into a strip that is gone.
+    if (_tableView) {
+        _tableView->setListDelegate(nullptr);
+        _tableView->setDataSource(nullptr);
+    }
+    releaseItems();
+}
 
 ve::Node* ListMediator::getCallBackNode() const { return _callBackNode; }
 void ListMediator::setCallBackNode(ve::Node* node) { _callBackNode = node; }

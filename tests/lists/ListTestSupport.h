@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,14 @@ public:
         int index;
     };
     std::vector<Call> calls;
+    // Run after each hook is written down, with the hook's name.
+    std::function<void(const std::string&)> afterHook;
 
-    void onTouchListBegan(ve::Sprite* s, ve::Touch*, int k) override { calls.push_back({"began", s, k}); }
-    void onBeginTouch(ve::Sprite* s, ve::Touch*, int k) override { calls.push_back({"pull", s, k}); }
-    void onMoveTouch(ve::Touch*, ve::Sprite* s, int k) override { calls.push_back({"move", s, k}); }
-    void onEndTouch(ve::Touch*, ve::Sprite* s, int k) override { calls.push_back({"end", s, k}); }
-    void onListClick(ve::Sprite* s, int k) override { calls.push_back({"click", s, k}); }
+    void onTouchListBegan(ve::Sprite* s, ve::Touch*, int k) override { record("began", s, k); }
+    void onBeginTouch(ve::Sprite* s, ve::Touch*, int k) override { record("pull", s, k); }
+    void onMoveTouch(ve::Touch*, ve::Sprite* s, int k) override { record("move", s, k); }
+    void onEndTouch(ve::Touch*, ve::Sprite* s, int k) override { record("end", s, k); }
+    void onListClick(ve::Sprite* s, int k) override { record("click", s, k); }
 
     // The hooks in order, moves after the first of a run left out: "began pull move end click".
     std::string story() const {
@@ -52,6 +55,12 @@ public:
             last = c.hook;
         }
         return text;
+    }
+
+private:
+    void record(const std::string& hook, ve::Sprite* s, int k) {
+        calls.push_back({hook, s, k});
+        if (afterHook) afterHook(hook);
     }
 };
 

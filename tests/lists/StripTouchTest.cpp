@@ -241,6 +241,27 @@ TEST_F(ListTest, CellsTakenBackIntoViewHoldTheirOwnItem) {
     }
 }
 
+TEST_F(ListTest, ARoomMayTakeTheStripAwayInAnyOfItsHooks) {
+    // A tap, then a pull; the room removes the strip when the named hook arrives.
+    for (const char* hook : {"began", "click", "pull", "move", "end"}) {
+        SCOPED_TRACE(hook);
+        room->calls.clear();
+        ListMediator* strip = horizontalStrip(true);
+        room->afterHook = [strip, wanted = std::string(hook)](const std::string& h) {
+            if (h == wanted && strip->getParent()) strip->removeFromParent();
+        };
+        down(cellCentre(0));
+        up(cellCentre(0));
+        down(cellCentre(0));
+        move(cellCentre(0) + ve::Vec2(0, 40));
+        move(cellCentre(0) + ve::Vec2(0, 80));
+        up(cellCentre(0) + ve::Vec2(0, 80));
+        room->afterHook = nullptr;
+        EXPECT_EQ(room->calls.back().hook, hook) << "nothing reaches the room once the strip is gone";
+        step(1);
+    }
+}
+
 TEST_F(ListTest, SlidesGoToEitherEndOfTheStrip) {
     // Horizontal 8 x 100 in 400: offsets -400 .. 0. Vertical 6 x 100 in 400: offsets -200 .. 0, the
     // first cell shown at -200.
