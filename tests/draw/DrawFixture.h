@@ -1,39 +1,22 @@
-// Small pictures with known bytes for the painting tests, written as PNG files into a temporary asset
-// folder so the managers load them by name like the game does.
+// Small pictures with known bytes for the painting tests, written as PNG files into the test's private
+// asset folder so the managers load them by name like the game does.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
-#include "engine/io/FileUtils.h"
 #include "engine/scene/Image.h"
 #include "game/draw/DrawImageManager.h"
+#include "support/AssetFolderTest.h"
 
 struct Rgba {
     std::uint8_t r, g, b, a;
 };
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public AssetFolderTest {
 protected:
-    void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("velmora-draw-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(_dir);
-        _savedPaths = ve::FileUtils::getInstance().getSearchPaths();
-        ve::FileUtils::getInstance().setSearchPaths({_dir.string()});
-    }
-    void TearDown() override {
-        ve::Director::getInstance()->reset();
-        ve::FileUtils::getInstance().setSearchPaths(_savedPaths);
-        std::filesystem::remove_all(_dir);
-    }
-
     // Writes a picture whose pixel (x, y) in picture rows (top row 0) is fill(x, row).
     void writePicture(const std::string& name, int w, int h, const std::function<Rgba(int, int)>& fill) {
         std::vector<std::uint8_t> bytes(std::size_t(w) * h * 4);
@@ -48,7 +31,7 @@ protected:
         ASSERT_TRUE(image.saveToFile((_dir / name).string()));
     }
     void writeSolid(const std::string& name, int w, int h, Rgba c) {
-        writePicture(name, w, h, [c](int, int) { return c; });
+        AssetFolderTest::writePicture(name, w, h, c.r, c.g, c.b, c.a);
     }
 
     // Pixel at sprite coordinates (x, y): y = height is the top row.
@@ -56,9 +39,6 @@ protected:
         const std::uint8_t* p = image->getData() + DrawManager::pixelIndex(x, y, image->getWidth(), image->getHeight());
         return {p[0], p[1], p[2], p[3]};
     }
-
-    std::filesystem::path _dir;
-    std::vector<std::string> _savedPaths;
 };
 
 // A manager that is not on stage, driven by calling update() by hand.

@@ -1,7 +1,6 @@
 // Strokes: dabs, gap strips, the per-tick batches and the release after the stroke.
 #include "DrawFixture.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -189,19 +188,14 @@ TEST_F(Strokes, MissingPicturesPaintNothing) {
 }
 
 TEST_F(Strokes, OneManagerPerSceneTickingOnStage) {
-    std::vector<std::string> lines;
-    ve::log::setStderrEnabled(false);
-    int handle = ve::log::addObserver([&](const std::string&, const std::string& text) { lines.push_back(text); });
     ve::Scene* scene = ve::Scene::create();
     ve::Director::getInstance()->runWithScene(scene);
     DrawImageManager* a = DrawImageManager::getInstance();
     DrawImageManager* b = DrawImageManager::getInstance();
-    ve::log::removeObserver(handle);
-    ve::log::setStderrEnabled(true);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->getParent(), scene);
     EXPECT_EQ(a->getLocalZOrder(), 1000);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "DrawImageManger"), 1);
+    EXPECT_EQ(std::count(_logs.begin(), _logs.end(), "DrawImageManager: DrawImageManger"), 1);
 
     writeSolid("init.png", 16, 16, {200, 200, 200, 255});
     writeSolid("draw.png", 16, 16, {0, 0, 0, 0});

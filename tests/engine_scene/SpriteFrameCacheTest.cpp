@@ -57,7 +57,7 @@ TEST_F(SpriteFrameCacheTest, ReadsEveryFrameLayout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cache().removeSpriteFrames();
-        writeText("sheets/pack.plist",
+        writeAsset("sheets/pack.plist",
                   sheet("<key>a.png</key>" + c.frame,
                         "<key>format</key><integer>" + std::to_string(c.format) +
                             "</integer><key>textureFileName</key><string>pack.png</string>"));
@@ -78,7 +78,7 @@ TEST_F(SpriteFrameCacheTest, ReadsEveryFrameLayout) {
 
 TEST_F(SpriteFrameCacheTest, SpriteFromASheetFrameShowsTheFrame) {
     writePicture("pack.png", 64, 32);
-    writeText("pack.plist",
+    writeAsset("pack.plist",
               sheet("<key>turned.png</key><dict><key>frame</key><string>{{0,0},{20,10}}</string>"
                     "<key>rotated</key><true/></dict>",
                     "<key>format</key><integer>2</integer>"));  // no picture named: the list's name
@@ -116,7 +116,7 @@ TEST_F(SpriteFrameCacheTest, UnusableSheetsAddNothingAndLogOnce) {
     for (auto& [what, text] : cases) {
         SCOPED_TRACE(what);
         std::filesystem::remove(_dir / "sheet.plist");
-        if (!text.empty()) writeText("sheet.plist", text);
+        if (!text.empty()) writeAsset("sheet.plist", text);
         _logs.clear();
         EXPECT_FALSE(cache().addSpriteFramesWithFile("sheet.plist"));
         EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet.plist"));
@@ -128,7 +128,7 @@ TEST_F(SpriteFrameCacheTest, UnusableSheetsAddNothingAndLogOnce) {
 
 TEST_F(SpriteFrameCacheTest, ResetForgetsFramesAndSheets) {
     writePicture("pack.png", 16, 16);
-    writeText("pack.plist", sheet("<key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>",
+    writeAsset("pack.plist", sheet("<key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>",
                                   "<key>format</key><integer>1</integer>"));
     ASSERT_TRUE(cache().addSpriteFramesWithFile("pack.plist"));
     ve::Director::getInstance()->reset();

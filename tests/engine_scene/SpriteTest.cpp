@@ -51,7 +51,7 @@ TEST_F(SpriteTest, FromAPictureFile) {
 }
 
 TEST_F(SpriteTest, AMissingOrBrokenPictureGivesNoSpriteAndOneLogLinePerName) {
-    writeText("broken.png", "not a picture");
+    writeAsset("broken.png", "not a picture");
     EXPECT_EQ(Sprite::create("nothere.png"), nullptr);
     EXPECT_EQ(Sprite::create("nothere.png"), nullptr);
     EXPECT_EQ(Sprite::create("broken.png"), nullptr);
