@@ -36,23 +36,16 @@ void DrawClearManager::onDrawClearImage(std::int32_t x, std::int32_t y) {
 }
 
 void DrawClearManager::drawClearData() {
-    _isChanged = false;
-    ve::Image* init = getInitImage();
-    ve::Image* draw = getDrawImage();
-    if (!init || !draw) return;
-    const std::int64_t drawLen = std::int64_t(draw->getDataLen());
-    std::uint8_t* initBytes = init->getData();
-    const std::uint8_t* drawBytes = draw->getData();
+    Pass pass;
+    if (!beginPass(pass)) return;
     const std::uint8_t* table = clearTable();
     bool changed = false;
-    drawwalk::forEachRow(_batchRects, init->getWidth(), init->getHeight(), getRadius(),
-                         [&](const DrawRect&, const drawwalk::Span& span) {
-                             const std::int64_t n = drawwalk::pixelsWithin(span, drawLen);
-                             std::uint8_t* to = initBytes + span.index;
-                             const std::uint8_t* from = drawBytes + span.index;
-                             for (std::int64_t b = 0; b < 4 * n; ++b)
-                                 to[b] = table[std::size_t(to[b]) * 256 + from[b]];
-                             changed |= n > 0;
-                         });
+    drawwalk::forEachRow(_batchRects, pass.width, pass.height, getRadius(), [&](const DrawRect&, const drawwalk::Span& span) {
+        const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
+        std::uint8_t* to = pass.init + span.index;
+        const std::uint8_t* from = pass.draw + span.index;
+        for (std::int64_t b = 0; b < 4 * n; ++b) to[b] = table[std::size_t(to[b]) * 256 + from[b]];
+        changed |= n > 0;
+    });
     _isChanged = changed;
 }

@@ -35,26 +35,18 @@ void DrawCoverManager::onDrawCoverImage(DrawRect rect, std::int32_t x, std::int3
 }
 
 void DrawCoverManager::drawCoverData() {
-    _isChanged = false;
-    ve::Image* init = getInitImage();
-    ve::Image* draw = getDrawImage();
-    if (!init || !draw) return;
-    const int width = init->getWidth(), height = init->getHeight();
-    const std::int64_t drawLen = std::int64_t(draw->getDataLen());
-    std::uint8_t* initBytes = init->getData();
-    const std::uint8_t* drawBytes = draw->getData();
-    const ve::Image* range = getRangeImage();
-    const bool maskSameSize = range && range->getWidth() == width && range->getHeight() == height;
+    Pass pass;
+    if (!beginPass(pass)) return;
     const std::int32_t radius = getRadius();
     bool changed = false;
-    drawwalk::forEachRow(_batchRects, width, height, radius, [&](const DrawRect& rect, const drawwalk::Span& span) {
-        const std::int64_t n = drawwalk::pixelsWithin(span, drawLen);
+    drawwalk::forEachRow(_batchRects, pass.width, pass.height, radius, [&](const DrawRect& rect, const drawwalk::Span& span) {
+        const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
         for (std::int64_t p = 0; p < n; ++p) {
             const std::int64_t i = span.index + 4 * p;
             const std::int32_t x = span.x0 + std::int32_t(p);
-            if (range && !(maskSameSize ? range->getData()[i + 3] != 0 : getIsRange(x, span.y))) continue;
+            if (!passInMask(pass, i, x, span.y)) continue;
             const float w = coverWeight(radius, coverDistance(rect, x, span.y));
-            pixelrules::blendPixel(initBytes + i, drawBytes + i, 1.0f - w, w);
+            pixelrules::blendPixel(pass.init + i, pass.draw + i, 1.0f - w, w);
             changed = true;
         }
     });

@@ -61,3 +61,18 @@ void DrawManager::addSpriteTexture() {
     texture->autorelease();
     _sprite->setTexture(texture);
 }
+
+bool DrawManager::beginPass(Pass& pass) {
+    _isChanged = false;
+    ve::Image* init = getInitImage();
+    ve::Image* draw = getDrawImage();
+    if (!init || !draw) return false;
+    pass.init = init->getData();
+    pass.draw = draw->getData();
+    pass.width = init->getWidth();
+    pass.height = init->getHeight();
+    pass.drawLength = std::int64_t(draw->getDataLen());
+    pass.range = getRangeImage();
+    pass.rangeSameSize = pass.range && pass.range->getWidth() == pass.width && pass.range->getHeight() == pass.height;
+    return true;
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "game/draw/DrawTypes.h"
@@ -52,6 +53,23 @@ public:
     std::size_t getRangeIconCount() const { return _rangeIcons.size(); }
 
 protected:
+    // What one pass over the batch works on, read once instead of per pixel.
+    struct Pass {
+        std::uint8_t* init = nullptr;
+        const std::uint8_t* draw = nullptr;
+        const ve::Image* range = nullptr;
+        bool rangeSameSize = false;  // a mask of the init picture's size shares its byte index
+        int width = 0, height = 0;
+        std::int64_t drawLength = 0;
+    };
+    // Clears the change mark and reads the pictures; false when there is nothing to paint with.
+    bool beginPass(Pass& pass);
+    // The mask test for the pixel at byte `index` of the init picture, (x, y) in sprite coordinates.
+    bool passInMask(const Pass& pass, std::int64_t index, std::int32_t x, std::int32_t y) const {
+        if (!pass.range) return true;
+        return pass.rangeSameSize ? pass.range->getData()[index + 3] != 0 : getIsRange(x, y);
+    }
+
     static ve::Image* findOrLoad(std::vector<DrawImageIcon>& cache, const std::string& name);
     static void releaseAll(std::vector<DrawImageIcon>& cache);
 
