@@ -14,6 +14,7 @@
 #include "engine/io/Base64.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/PngCodec.h"
 #include "engine/io/Value.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Image.h"
@@ -215,8 +216,12 @@ bool ParticleSystemQuad::initWithDictionary(const Value& d, const std::string& d
         std::optional<std::vector<std::uint8_t>> inflated;
         if (packed) inflated = inflateAny(packed->data(), packed->size());
         const std::vector<std::uint8_t>* png = inflated ? &*inflated : (packed ? &*packed : nullptr);
+        // Decoded here rather than by the image, which would log a second line for the same picture.
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
         auto* image = new Image();
-        if (png && image->initWithImageData(png->data(), png->size())) {
+        if (png && PngCodec::decode(png->data(), png->size(), rgba, width, height) &&
+            image->initWithRawData(rgba.data(), width, height)) {
             texture = cache.addImage(image, textureName.empty() ? "particle-texture:" + dirForTexture : textureName);
         } else {
             log::enginef("particle texture %s: embedded picture cannot be decoded", textureName.c_str());
