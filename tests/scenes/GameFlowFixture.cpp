@@ -32,11 +32,20 @@ void ProbeRoom::onRun() {
         ve::TextureCache::getInstance().addImage(&image, picture);
     }
     if (tray) return;
+    // A one-page tray as the rooms' tray scene files have it: reader UI node, "page", the page, a tool.
+    ve::Node* ui = ve::Node::create();
+    ve::Node* pages = ve::Node::create();
+    pages->setName("page");
+    ve::Node* page = ve::Node::create();
     ve::Sprite* sprite = ve::Sprite::create(picture);
-    sprite->setName("probe_tray");
+    sprite->setName("probe_tool");
     sprite->setPosition(TRAY_X, TRAY_Y);
-    addChild(sprite);
-    tray = sprite;
+    page->addChild(sprite);
+    pages->addChild(page);
+    ui->addChild(pages);
+    addChild(ui);
+    setReaderUINode(ui);
+    tray = ui;
 }
 
 bool ProbeRoom::onTouchBegan(ve::Touch* touch, ve::Event* event) {
