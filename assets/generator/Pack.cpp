@@ -112,6 +112,7 @@ void Pack::add(const json& manifest, const std::string& source) {
         addSeries(pattern, names);
     }
     for (const json& n : manifest.value("runtimeNodes", json::array())) _runtimeNodes.insert(n.get<std::string>());
+    for (const json& n : manifest.value("frameworkNames", json::array())) _frameworkNames.insert(n.get<std::string>());
 }
 
 void Pack::addSeries(const std::string& pattern, const std::vector<std::string>& names) {
@@ -344,6 +345,7 @@ void Pack::write(const std::string& dir) const {
     index["series"] = json::object();
     for (const auto& [pattern, names] : _series) index["series"][pattern] = names;
     index["runtimeNodes"] = _runtimeNodes;
+    index["frameworkNames"] = _frameworkNames;
     const std::string indexText = index.dump(1) + "\n";
     writeFile("pack-index.json", indexText.data(), indexText.size());
 

@@ -60,6 +60,7 @@ private:
     std::vector<AtlasPage> _atlasPages;
     std::map<std::string, std::set<std::string>> _series;
     std::set<std::string> _runtimeNodes;
+    std::set<std::string> _frameworkNames;  // tools the shared framework knows that no room here has
     std::map<std::string, std::string> _fileSource;  // generated file -> manifest file that made it
     std::vector<ManifestError> _errors;
 };
