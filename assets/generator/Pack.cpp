@@ -178,6 +178,9 @@ void Pack::expandNodes(const json& node, const std::map<std::string, int>& vars,
     }
     const int first = node.at("range").at(0).get<int>(), last = node.at("range").at(1).get<int>();
     const std::string var = node.value("var", std::string());
+    // Nodes drawn under their own names also give a series of pictures the code may name.
+    const bool ownPictures = node.contains("draw") && !node.contains("picture") && !node.contains("pattern");
+    std::vector<std::string> pictures;
     for (int i = first; i <= last; ++i) {
         std::map<std::string, int> inner = vars;
         if (!var.empty()) inner[var] = i;
@@ -203,8 +206,10 @@ void Pack::expandNodes(const json& node, const std::map<std::string, int>& vars,
             one["draw"]["color"] = buf;
         }
         if (!node.contains("pattern")) one["pattern"] = codePattern(node.at("name").get<std::string>());
+        if (ownPictures) pictures.push_back(one.value("name", std::string()) + ".png");
         into.push_back(buildNode(one, inner, source, names));
     }
+    if (ownPictures) addSeries(codePattern(node.at("name").get<std::string>()) + ".png", pictures);
 }
 
 json Pack::buildNode(const json& given, const std::map<std::string, int>& vars, const std::string& source,
