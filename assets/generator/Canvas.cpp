@@ -211,14 +211,25 @@ int Canvas::fitScale(const std::string& text, float width, int maxScale) {
 void Canvas::label(const std::string& text, float cx, float cy, int scale, const ve::Color4B& color,
                    const ve::Color4B& outline) {
     if (text.empty()) return;
+    // Each line is centred on its own, so a two-line label reads as one block.
+    std::vector<std::string> lines{""};
+    for (char c : text) {
+        if (c == '\n') lines.emplace_back();
+        else lines.back() += c;
+    }
     const ve::Size size = ve::PixelFont::measure(text, scale);
-    const int x = static_cast<int>(std::lround(cx - size.width * 0.5f));
-    const int y = static_cast<int>(std::lround(cy - size.height * 0.5f));
+    const int top = static_cast<int>(std::lround(cy - size.height * 0.5f));
     const int o = std::max(1, scale / 2 + (scale > 2 ? 1 : 0));
-    for (int dy = -o; dy <= o; dy += o)
-        for (int dx = -o; dx <= o; dx += o)
-            if (dx || dy) ve::PixelFont::drawText(*_image, x + dx, y + dy, text, outline, scale);
-    ve::PixelFont::drawText(*_image, x, y, text, color, scale);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const float w = ve::PixelFont::measure(lines[i], scale).width;
+        const int x = static_cast<int>(std::lround(cx - w * 0.5f));
+        const int y = top + static_cast<int>(i) * ve::PixelFont::LINE_HEIGHT * scale;
+        for (int dy = -o; dy <= o; dy += o)
+            for (int dx = -o; dx <= o; dx += o)
+                if (dx || dy) ve::PixelFont::drawText(*_image, x + dx, y + dy, lines[i], outline, scale);
+        ve::PixelFont::drawText(*_image, x, y, lines[i], color, scale);
+    }
 }
 
 bool Canvas::save(const std::string& path) const { return _image->saveToFile(path); }

@@ -149,9 +149,9 @@ void drawSnowfield(const Ctx& k) {
 void drawCard(const Ctx& k) {
     k.c.body(roundRect(k.x, k.y, k.w, k.h, 26), Color4B(255, 250, 238, 255), 8);
     const float ix = k.x + 26, iy = k.y + 26, iw = k.w - 52, ih = k.h * 0.62f;
-    k.c.gradient(0, 0, k.col, k.col);
-    k.fill(roundRect(ix, iy, iw, ih, 16), k.col);
-    k.fill(ellipse(ix + iw * 0.5f, iy + ih, iw * 0.6f, ih * 0.3f), k.acc);
+    const Shape picture = roundRect(ix, iy, iw, ih, 16);
+    k.fill(picture, k.col);
+    k.fill(intersect(ellipse(ix + iw * 0.5f, iy + ih, iw * 0.6f, ih * 0.3f), picture), k.acc);
     k.fill(circle(ix + iw * 0.8f, iy + ih * 0.2f, iw * 0.08f), Color4B(255, 230, 130, 255));
     k.c.stroke(roundRect(ix, iy, iw, ih, 16), 4, shade(k.col, 0.6f));
 }
