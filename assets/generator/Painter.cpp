@@ -486,7 +486,7 @@ void drawRope(const Ctx& k) {
 void drawSnow(const Ctx& k) {
     const int n = 5;
     for (int i = 0; i < n; ++i)
-        k.c.body(ellipse(k.X(0.15f + 0.175f * i), k.Y(0.55f + 0.12f * (i % 2)), k.w * 0.2f, k.h * 0.38f), k.col, k.o * 0.5f);
+        k.c.body(ellipse(k.X(0.18f + 0.16f * i), k.Y(0.6f + 0.08f * (i % 2)), k.w * 0.17f, k.h * 0.32f), k.col, k.o * 0.5f);
 }
 
 void drawFlame(const Ctx& k) {
