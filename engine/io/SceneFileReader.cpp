@@ -19,6 +19,9 @@ namespace {
 using json = nlohmann::json;
 
 constexpr int kMaxDepth = 64;
+// Each level of nodes is two levels of JSON (the node and its list of children), and a node's own
+// values add a few more.
+constexpr int kMaxJsonDepth = 2 * kMaxDepth + 16;
 
 std::map<std::string, SceneFileReader::ClassFactory>& registry() {
     static auto* classes = new std::map<std::string, SceneFileReader::ClassFactory>();
@@ -150,8 +153,17 @@ Node* SceneFileReader::createNode(const std::string& name) {
 }
 
 Node* SceneFileReader::createNodeFromText(const std::string& jsonText, const std::string& nameForLog) {
-    json document = json::parse(jsonText, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("root") ||
+    // Values nested past the bound are dropped while parsing, and the file is refused: the tree itself
+    // could not be that deep, and turning a registered class's object back into text recurses.
+    bool tooDeep = false;
+    json document = json::parse(
+        jsonText,
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxJsonDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || document.is_discarded() || !document.is_object() || !document.contains("root") ||
         !document["root"].is_object()) {
         log::enginef("malformed scene file %s", nameForLog.c_str());
         return nullptr;
