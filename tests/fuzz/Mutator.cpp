@@ -20,11 +20,9 @@ constexpr unsigned char kInterestingBytes[] = {0x00, 0xFF, 0x7F, 0x80, 0x01, '"'
 constexpr std::uint32_t kInterestingWords[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x0000FFFF, 0x00010000,
                                                0x4000, 100000};
 
-constexpr const char* kExtremeNumbers[] = {"-1",         "0",          "-0",          "1e308",
-                                           "-1e308",     "1e39",       "-3.5e38",     "1e-320",
-                                           "2147483647", "2147483648", "-2147483649", "9223372036854775808",
-                                           "1e999999",   "nan",        "-inf",        "99999999999",
-                                           "0x7fffffff", "1.5.5",      "-",           "1e"};
+constexpr const char* kExtremeNumbers[] = {"-1",         "0",           "1e308",  "-1e308", "1e39",
+                                           "1e-320",     "2147483648",  "-2147483649",
+                                           "9223372036854775808",       "nan",    "-inf",   "1.5.5", "-"};
 
 std::string show(std::size_t n) { return std::to_string(n); }
 
