@@ -41,6 +41,7 @@ AnimeLayer* AnimeLayer::create(int house, ButtonMediator* mediator) {
 
 AnimeLayer::~AnimeLayer() {
     if (animeLayer == this) animeLayer = nullptr;
+    if (buttonMediator == _mediator.get()) buttonMediator = nullptr;
 }
 
 bool AnimeLayer::init() {

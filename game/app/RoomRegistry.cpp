@@ -10,7 +10,10 @@ namespace {
 ButtonMediator* plainRoom() { return ButtonMediator::create(); }
 ButtonMediator* selection() { return SelectScene::create(); }
 
-// One entry per room. A room's own mediator replaces plainRoom here once it exists.
+// One entry per room. A room's own mediator replaces plainRoom here once it exists, for example
+//   {6, {[]() -> ButtonMediator* { return FoxMediator::create(); },
+//        [](ButtonMediator* m) { static_cast<FoxMediator*>(m)->initAnimation(); }, nullptr}},
+// and the doctor room answers isRunning from its running-instance pointer.
 const std::map<int, RoomBuilder>& builtInRooms() {
     static const std::map<int, RoomBuilder> rooms = {
         {0, {plainRoom, nullptr, nullptr}},  // queen's salon
