@@ -11,6 +11,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   mkdir -p build/demo
   echo "no display: running the headless demo into build/demo/"
-  exec ./build/host/desktop/velmora --headless --seconds 12 --script scripts/demo.script \
-    --trace build/demo/trace.jsonl --screenshot 3:build/demo/title.png --screenshot 10:build/demo/selection.png "$@"
+  exec ./build/host/desktop/velmora --headless --seconds 13 --script scripts/demo.script \
+    --trace build/demo/trace.jsonl --screenshot 4:build/demo/title.png --screenshot 8:build/demo/selection.png \
+    --screenshot 12.5:build/demo/room.png "$@"
 fi
