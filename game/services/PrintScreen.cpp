@@ -86,5 +86,7 @@ bool PrintScreen::onTouchBegan(ve::Touch* touch, ve::Event*) {
         PrintScreenManager::getInstance()->sendEmailPrintScreen();
         return true;
     }
-    return false;
+    // The panel covers the whole window: a touch beside its buttons must not reach the room hidden
+    // under it (in the selection it would open another room behind the panel).
+    return true;
 }

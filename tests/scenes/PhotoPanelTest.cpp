@@ -205,9 +205,22 @@ TEST_F(PhotoPanelTest, WithoutAPicturePathNothingIsWrittenButTheHostIsStillAsked
     EXPECT_EQ(host.count("getSDPictures"), 1u);
     EXPECT_EQ(host.count("savePrintScreen"), 1u);
     EXPECT_FALSE(std::filesystem::exists(path("photo.png")));
-    // A touch beside the buttons is not the panel's.
-    ve::Touch beside(1, ve::Vec2(384, 600));
-    EXPECT_FALSE(panel->onTouchBegan(&beside, nullptr));
+}
+
+TEST_F(PhotoPanelTest, TouchesBesideTheButtonsStayWithThePanel) {
+    launchToSelection();
+    openMenu();
+    tapNode(MenuLayer::photoMenuSprite);
+    PrintScreen* panel = panelOf(runningScene());
+    ASSERT_NE(panel, nullptr);
+    auto* selection = dynamic_cast<ButtonMediator*>(game()->getChildByTag(GameScene::TAG_MEDIATOR));
+    ASSERT_NE(selection, nullptr);
+    const std::size_t roomsBefore = roomsBuilt().size();
+    // An area of the selection lies under the panel's picture: tapping it there opens nothing.
+    tapNode(selection->getReaderUINode()->getChildren()[0]);
+    runFor(0.5);
+    EXPECT_EQ(roomsBuilt().size(), roomsBefore);
+    EXPECT_EQ(panelOf(runningScene()), panel);
 }
 
 } // namespace
