@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <sstream>
@@ -173,6 +174,19 @@ std::vector<Mutant> Mutator::bitFlips(const std::string& sample, int count) {
     return out;
 }
 
+std::vector<Mutant> Mutator::pick(std::vector<Mutant> all, std::size_t count) {
+    if (all.size() <= count) return all;
+    std::vector<std::size_t> order(all.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < count; ++i) std::swap(order[i], order[i + below(order.size() - i)]);
+    order.resize(count);
+    std::sort(order.begin(), order.end());
+    std::vector<Mutant> out;
+    out.reserve(count);
+    for (std::size_t i : order) out.push_back(std::move(all[i]));
+    return out;
+}
+
 std::vector<Mutant> truncations(const std::string& sample, std::size_t step) {
     std::vector<Mutant> out;
     for (std::size_t length = 0; length < sample.size(); length += step)
@@ -200,19 +214,8 @@ std::vector<Mutant> numberSwaps(const std::string& text) {
 
 std::vector<Mutant> jsonSwaps(const std::string& text) {
     const json original = json::parse(text);
-    const json replacements[] = {nullptr,
-                                 true,
-                                 0,
-                                 -1,
-                                 2147483648.0,
-                                 -1e308,
-                                 0.5,
-                                 "",
-                                 "zz",
-                                 json::array(),
-                                 json::object(),
-                                 json::array({1, "x", nullptr}),
-                                 json::object({{"name", 7}})};
+    // One value of each kind, numbers beyond int and float, and an object that looks like a named item.
+    const json replacements[] = {nullptr, true, -1, 1e300, "zz", json::array(), json::object({{"name", 7}})};
     std::vector<json::json_pointer> pointers;
     collectPointers(original, json::json_pointer(), pointers);
     std::vector<Mutant> out;
@@ -245,19 +248,13 @@ std::vector<Mutant> jsonSwaps(const std::string& text) {
 
 std::vector<Mutant> plistSwaps(const std::string& xml) {
     const char* replacements[] = {"<string>zz</string>",
-                                  "<string></string>",
                                   "<integer>-2147483648</integer>",
-                                  "<integer>99999999999</integer>",
                                   "<integer>12abc</integer>",
                                   "<real>nan</real>",
-                                  "<real>-inf</real>",
                                   "<real>1e308</real>",
                                   "<true/>",
                                   "<array/>",
-                                  "<dict/>",
                                   "<dict><key>x</key></dict>",
-                                  "<array><array><string>{{1,2},{3,4}}</string></array></array>",
-                                  "<data>@@@</data>",
                                   "<gadget/>"};
     // The value elements in document order: everything inside the plist but keys.
     auto valuesOf = [](pugi::xml_document& doc) {

@@ -27,6 +27,8 @@ public:
     std::vector<Mutant> damage(const std::string& sample, int count);
     // Single bit flips at random positions.
     std::vector<Mutant> bitFlips(const std::string& sample, int count);
+    // `count` of the mutants chosen at random (all of them when there are fewer), in their order.
+    std::vector<Mutant> pick(std::vector<Mutant> all, std::size_t count);
 
 private:
     void damageOnce(std::string& bytes, std::string& label);

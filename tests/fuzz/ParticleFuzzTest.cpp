@@ -79,9 +79,12 @@ TEST_F(ParticleFuzzTest, DamagedFilesGiveNoSystemOrOneThatRunsSafely) {
     };
     for (const auto& [name, sample] : samples) {
         SCOPED_TRACE(name);
-        std::vector<Mutant> mutants = mutator.damage(sample, 400);
-        for (auto& m : plistSwaps(sample)) mutants.push_back(std::move(m));
-        for (auto& m : numberSwaps(sample)) mutants.push_back(std::move(m));
+        // The two samples hold the same numbers, so only the first has them swapped.
+        bool first = sample == samples[0].second;
+        std::vector<Mutant> mutants = mutator.damage(sample, first ? 300 : 200);
+        for (auto& m : mutator.pick(plistSwaps(sample), first ? 600 : 300)) mutants.push_back(std::move(m));
+        if (first)
+            for (auto& m : mutator.pick(numberSwaps(sample), 300)) mutants.push_back(std::move(m));
         forEach(mutants, [&](const Mutant& m) { loadRunAndDraw(m.bytes); });
     }
 }

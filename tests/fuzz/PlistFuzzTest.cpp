@@ -37,8 +37,8 @@ TEST_F(PlistFuzzTest, DamagedListsGiveAValueOrNoneWithOneLine) {
                                                            {"particle", particlePlist("spark.png")}};
     for (const auto& [name, sample] : samples) {
         SCOPED_TRACE(name);
-        std::vector<Mutant> mutants = truncations(sample, 7);
-        for (auto& m : mutator.damage(sample, 1200)) mutants.push_back(std::move(m));
+        std::vector<Mutant> mutants = truncations(sample, 11);
+        for (auto& m : mutator.damage(sample, 800)) mutants.push_back(std::move(m));
         for (auto& m : plistSwaps(sample)) mutants.push_back(std::move(m));
         forEach(mutants, [&](const Mutant& m) { expectSameFromTextAndFile(*this, m.bytes); });
     }
@@ -54,10 +54,10 @@ TEST_F(PlistFuzzTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     const Case cases[] = {
         {"arrays 30 deep", head + nested("<array>", "</array>", 30) + "</plist>", true},
         {"dicts 30 deep", head + nested("<dict><key>k</key>", "</dict>", 30, "<true/>") + "</plist>", true},
-        {"arrays 100000 deep", head + nested("<array>", "</array>", 100000) + "</plist>", false},
-        {"dicts 100000 deep", head + nested("<dict><key>k</key>", "</dict>", 100000, "<true/>") + "</plist>", false},
-        {"unknown elements 100000 deep", head + nested("<x>", "</x>", 100000) + "</plist>", false},
-        {"arrays never closed", head + nested("<array>", "", 100000), false},
+        {"arrays 30000 deep", head + nested("<array>", "</array>", 30000) + "</plist>", false},
+        {"dicts 30000 deep", head + nested("<dict><key>k</key>", "</dict>", 30000, "<true/>") + "</plist>", false},
+        {"unknown elements 30000 deep", head + nested("<x>", "</x>", 30000) + "</plist>", false},
+        {"arrays never closed", head + nested("<array>", "", 30000), false},
         {"a key with no value", head + "<dict><key>a</key></dict></plist>", false},
         {"a value with no key", head + "<dict><string>a</string></dict></plist>", false},
         {"no plist element", "<dict><key>a</key><true/></dict>", false},

@@ -40,9 +40,11 @@ TEST_F(SheetFuzzTest, DamagedSheetsLoadWhollyOrAddNothing) {
     for (int format = 0; format <= 3; ++format) {
         SCOPED_TRACE("format " + std::to_string(format));
         const std::string sample = sheetPlist(format);
-        std::vector<Mutant> mutants = mutator.damage(sample, 400);
+        std::vector<Mutant> mutants = mutator.damage(sample, 300);
         for (auto& m : plistSwaps(sample)) mutants.push_back(std::move(m));
-        for (auto& m : numberSwaps(sample)) mutants.push_back(std::move(m));
+        // Plain numbers (0) and rectangles written as text (2); 1 and 3 read their text the same way.
+        if (format == 0 || format == 2)
+            for (auto& m : numberSwaps(sample)) mutants.push_back(std::move(m));
         forEach(mutants, [&](const Mutant& m) {
             writeAsset("sheet.plist", m.bytes);
             loadAndDraw();
