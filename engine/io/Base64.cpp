@@ -6,6 +6,9 @@
 namespace ve {
 namespace {
 
+// Embedded data are small pictures; a stream that inflates past this is a bomb, not an asset.
+constexpr std::size_t kMaxInflated = std::size_t(64) << 20;
+
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int decodeChar(char c) {
@@ -82,6 +85,10 @@ std::optional<std::vector<std::uint8_t>> inflateAny(const std::uint8_t* bytes, s
         result = inflate(&stream, Z_NO_FLUSH);
         if (result != Z_OK && result != Z_STREAM_END) break;
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (out.size() > kMaxInflated) {
+            result = Z_MEM_ERROR;
+            break;
+        }
         if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
             result = Z_DATA_ERROR;  // input ended before the stream did
             break;

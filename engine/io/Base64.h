@@ -9,7 +9,7 @@ namespace ve {
 
 std::optional<std::vector<std::uint8_t>> base64Decode(const std::string& text);
 std::string base64Encode(const std::uint8_t* bytes, std::size_t length);
-// Accepts gzip or zlib streams; none on corrupt data.
+// Accepts gzip or zlib streams; none on corrupt data, or on data inflating past 64 MiB.
 std::optional<std::vector<std::uint8_t>> inflateAny(const std::uint8_t* bytes, std::size_t length);
 
 } // namespace ve
