@@ -105,6 +105,7 @@ TEST_F(ParticleFuzzTest, DamagedEmbeddedTexturesLeaveTheSystemWithoutOne) {
     mutants.push_back({"not base64", "%%%%"});
     mutants.push_back({"compressed text", base64(gzip("not a picture"))});
     mutants.push_back({"a forged 16384 x 16384 picture", base64(gzip(withPngHeader(png, 16384, 16384)))});
+    mutants.push_back({"an inflation bomb", base64(gzipBomb())});
     forEach(mutants, [&](const Mutant& m) {
         std::string file = withTextureData(m.bytes);
         writeAsset("effect.plist", file);

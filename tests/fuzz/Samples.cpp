@@ -129,6 +129,30 @@ std::string gzip(const std::string& bytes) {
     return out;
 }
 
+const std::string& gzipBomb() {
+    static const std::string bomb = [] {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+        const std::string zeros(std::size_t(1) << 20, '\0');
+        std::string out;
+        char buffer[65536];
+        for (int megabyte = 0; megabyte <= 300; ++megabyte) {
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            z.avail_in = megabyte < 300 ? uInt(zeros.size()) : 0;
+            int flush = megabyte < 300 ? Z_NO_FLUSH : Z_FINISH;
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(buffer);
+                z.avail_out = sizeof buffer;
+                deflate(&z, flush);
+                out.append(buffer, sizeof buffer - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        return out;
+    }();
+    return bomb;
+}
+
 std::string sheetPlist(int format) {
     struct Frame {
         const char* name;

@@ -24,6 +24,8 @@ std::string withPngHeader(const std::string& png, std::uint32_t width, std::uint
                           int colorType = 6, int interlace = 0);
 
 std::string gzip(const std::string& bytes);
+// A gzip stream of about a megabyte that inflates to 300 MiB of zeros (made once, then kept).
+const std::string& gzipBomb();
 
 // A sheet of four frames on "sheet.png" (16 × 16) in the given layout (0 to 3).
 std::string sheetPlist(int format);
