@@ -144,17 +144,8 @@ Canvas::~Canvas() { _image->release(); }
 const std::uint8_t* Canvas::pixels() const { return _image->getData(); }
 
 void Canvas::blend(int x, int y, const ve::Color4B& c, float coverage) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height || coverage <= 0.f) return;
-    std::uint8_t* p = _image->getData() + (static_cast<std::size_t>(y) * _width + x) * 4;
-    const float sa = c.a / 255.f * std::min(coverage, 1.f), da = p[3] / 255.f;
-    const float oa = sa + da * (1.f - sa);
-    if (oa <= 0.f) return;
-    const std::uint8_t src[3] = {c.r, c.g, c.b};
-    for (int i = 0; i < 3; ++i) {
-        const float v = (src[i] * sa + p[i] * da * (1.f - sa)) / oa;
-        p[i] = static_cast<std::uint8_t>(std::min(255.f, v + 0.5f));
-    }
-    p[3] = static_cast<std::uint8_t>(std::min(255.f, oa * 255.f + 0.5f));
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    ve::blendPixelOver(_image->getData() + (static_cast<std::size_t>(y) * _width + x) * 4, c, coverage);
 }
 
 void Canvas::fill(const Shape& shape, const ve::Color4B& color) {

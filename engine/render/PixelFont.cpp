@@ -120,18 +120,6 @@ const std::uint8_t* rowsOf(char c) {
     return GLYPHS[code - FIRST];
 }
 
-// "Source over" with straight alpha, so text drawn on a transparent picture keeps its own colour.
-void blendPixel(std::uint8_t* p, const Color4B& c) {
-    const float sa = c.a / 255.f, da = p[3] / 255.f;
-    const float oa = sa + da * (1.f - sa);
-    if (oa <= 0.f) return;
-    const std::uint8_t src[3] = {c.r, c.g, c.b};
-    for (int i = 0; i < 3; ++i) {
-        const float v = (src[i] * sa + p[i] * da * (1.f - sa)) / oa;
-        p[i] = static_cast<std::uint8_t>(std::min(255.f, v + 0.5f));
-    }
-    p[3] = static_cast<std::uint8_t>(std::min(255.f, oa * 255.f + 0.5f));
-}
 
 } // namespace
 
@@ -174,7 +162,7 @@ void PixelFont::drawText(Image& image, int x, int y, const std::string& text, co
                 const int left = penX + col * scale, top = penY + row * scale;
                 for (int py = std::max(top, 0); py < std::min(top + scale, height); ++py) {
                     for (int px = std::max(left, 0); px < std::min(left + scale, width); ++px) {
-                        blendPixel(pixels + (static_cast<std::size_t>(py) * width + px) * 4, color);
+                        blendPixelOver(pixels + (static_cast<std::size_t>(py) * width + px) * 4, color);
                     }
                 }
             }

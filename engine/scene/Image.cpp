@@ -1,6 +1,8 @@
 // Decoded RGBA pictures.
 #include "engine/scene/Image.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -63,6 +65,19 @@ bool Image::initWithColor(int width, int height, std::uint8_t r, std::uint8_t g,
 bool Image::saveToFile(const std::string& path) const {
     if (isEmpty()) return false;
     return PngCodec::encodeToFile(_data.data(), _width, _height, path);
+}
+
+void blendPixelOver(std::uint8_t* p, const Color4B& c, float coverage) {
+    if (coverage <= 0.f) return;
+    const float sa = c.a / 255.f * std::min(coverage, 1.f), da = p[3] / 255.f;
+    const float oa = sa + da * (1.f - sa);
+    if (oa <= 0.f) return;
+    const std::uint8_t src[3] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i) {
+        const float v = (src[i] * sa + p[i] * da * (1.f - sa)) / oa;
+        p[i] = static_cast<std::uint8_t>(std::min(255.f, v + 0.5f));
+    }
+    p[3] = static_cast<std::uint8_t>(std::min(255.f, oa * 255.f + 0.5f));
 }
 
 } // namespace ve

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 
 namespace ve {
@@ -35,5 +36,9 @@ private:
     int _width = 0, _height = 0;
     std::vector<std::uint8_t> _data;
 };
+
+// Draws a colour over one RGBA pixel ("source over" with straight alpha), its alpha scaled by coverage in
+// 0..1, so a colour drawn on a transparent picture keeps its own colour.
+void blendPixelOver(std::uint8_t* pixel, const Color4B& colour, float coverage = 1.0f);
 
 } // namespace ve
