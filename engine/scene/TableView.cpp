@@ -12,15 +12,18 @@ namespace ve {
 TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell>(); }
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize) {
-    auto* table = new TableView();
+    return finishCreate(new TableView(), dataSource, viewSize);
+}
+
+bool TableView::prepareCreated(TableView* table, TableViewDataSource* dataSource, const Size& viewSize) {
     if (!table->initWithViewSize(viewSize)) {
         delete table;
-        return nullptr;
+        return false;
     }
     table->autorelease();
     table->setDataSource(dataSource);
     table->reloadData();
-    return table;
+    return true;
 }
 
 bool TableView::initWithViewSize(const Size& viewSize, Node* container) {

@@ -78,8 +78,15 @@ public:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
 protected:
+    // Finishes a factory: initialises the new table, gives it its data source and cells, and hands it to
+    // the release pool; destroys it and answers none when it cannot be initialised.
+    template <class T>
+    static T* finishCreate(T* table, TableViewDataSource* dataSource, const Size& viewSize) {
+        return prepareCreated(table, dataSource, viewSize) ? table : nullptr;
+    }
     void onScroll() override;
     void updateContentSize();
+    static bool prepareCreated(TableView* table, TableViewDataSource* dataSource, const Size& viewSize);
     void updateCellPositions();
     TableViewCell* getTouchedCell() const { return _touchedCell; }
     void setTouchedCell(TableViewCell* cell) { _touchedCell = cell; }

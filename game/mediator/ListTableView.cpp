@@ -7,15 +7,7 @@
 #include "engine/input/Touch.h"
 
 ListTableView* ListTableView::create(ve::TableViewDataSource* dataSource, const ve::Size& viewSize) {
-    auto* table = new ListTableView();
-    if (!table->initWithViewSize(viewSize)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
-    table->setDataSource(dataSource);
-    table->reloadData();
-    return table;
+    return finishCreate(new ListTableView(), dataSource, viewSize);
 }
 
 void ListTableView::setListDelegate(ListTableViewDelegate* delegate) {
