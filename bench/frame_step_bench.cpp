@@ -2,6 +2,7 @@
 // action manager and the release pool; and the same with sprites drawn into a renderer that only counts.
 #include <benchmark/benchmark.h>
 
+#include "CountingRenderer.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
@@ -14,15 +15,6 @@ namespace {
 
 constexpr int GROUPS = 20, PER_GROUP = 99;  // 20 groups of 1 + 99 nodes
 
-class CountingRenderer : public ve::Renderer {
-public:
-    void drawQuad(const ve::Texture2D*, const ve::TexturedVertex (&)[4], const ve::BlendFunc&) override { ++quads; }
-    void drawTriangles(const ve::Texture2D*, const std::vector<ve::TexturedVertex>&,
-                       const std::vector<std::uint16_t>&, const ve::BlendFunc&) override {}
-    void pushClip(const ve::Rect&) override {}
-    void popClip() override {}
-    std::size_t quads = 0;
-};
 
 // Builds and runs the scene; leaves are sprites of `texture` when one is given.
 void buildScene(ve::Texture2D* texture) {

@@ -3,6 +3,7 @@
 // offscreen target the headless mode draws into.
 #include <benchmark/benchmark.h>
 
+#include "CountingRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Renderer.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr int PARTICLES = 2000;
 
-class CountingRenderer : public ve::Renderer {
-public:
-    void drawQuad(const ve::Texture2D*, const ve::TexturedVertex (&)[4], const ve::BlendFunc&) override { ++quads; }
-    void drawTriangles(const ve::Texture2D*, const std::vector<ve::TexturedVertex>&,
-                       const std::vector<std::uint16_t>&, const ve::BlendFunc&) override {}
-    void pushClip(const ve::Rect&) override {}
-    void popClip() override {}
-    std::size_t quads = 0;
-};
 
 // A running scene with one gravity fountain full of long-lived particles.
 ve::ParticleSystemQuad* buildFountain() {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CountingRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/OffscreenTarget.h"
@@ -23,15 +24,6 @@ namespace {
 
 constexpr int SKELETONS = 20, BONES = 30;
 
-class CountingRenderer : public ve::Renderer {
-public:
-    void drawQuad(const ve::Texture2D*, const ve::TexturedVertex (&)[4], const ve::BlendFunc&) override { ++quads; }
-    void drawTriangles(const ve::Texture2D*, const std::vector<ve::TexturedVertex>&,
-                       const std::vector<std::uint16_t>&, const ve::BlendFunc&) override {}
-    void pushClip(const ve::Rect&) override {}
-    void popClip() override {}
-    std::size_t quads = 0;
-};
 
 // A chain of bones (a tail), one 16 × 8 region per bone, and "wave" turning every bone.
 void writeSkeletonFiles(const std::filesystem::path& dir) {
