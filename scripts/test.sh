@@ -7,4 +7,13 @@ cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/n
 cmake --build build-tests -j"$(nproc)"
 cd build-tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-ctest --output-on-failure -j"$(nproc)"
+set +e
+ctest --output-on-failure -j"$(nproc)" 2>&1 | tee ctest.log
+status=${PIPESTATUS[0]}
+set -e
+# The closing line says what passed and what failed.
+passed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' ctest.log || true)
+failed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' ctest.log | grep -vc ' Passed' || true)
+failedNames=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' ctest.log | grep -v ' Passed' | sed -E 's/.*Test +#[0-9]+: ([^ ]+).*/\1/' | tr '\n' ' ')
+echo "velmora tests: ${passed} passed, ${failed} failed${failedNames:+ (${failedNames% })}"
+exit "$status"
