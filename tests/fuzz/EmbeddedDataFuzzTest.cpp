@@ -28,7 +28,9 @@ TEST_F(EmbeddedDataFuzzTest, DamagedTextAndStreamsDecodeOrGiveNone) {
         SCOPED_TRACE(m.label);
         begin(m.label);
         auto bytes = ve::base64Decode(m.bytes);
-        if (bytes) EXPECT_LE(bytes->size(), m.bytes.size() * 3 / 4);
+        if (bytes) {
+            EXPECT_LE(bytes->size(), m.bytes.size() * 3 / 4);
+        }
     }
     for (const std::string& stream : {gzip(picture), zlibStream(picture)}) {
         std::vector<Mutant> mutants = truncations(stream, 2);

@@ -5,15 +5,11 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "engine/core/Geometry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
-#include "engine/io/FileUtils.h"
 #include "engine/render/OffscreenTarget.h"
-#include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -74,17 +70,8 @@ FuzzTest::FuzzTest() = default;
 FuzzTest::~FuzzTest() = default;
 
 void FuzzTest::SetUp() {
-    ve::Director::getInstance()->reset();
+    AssetFolderTest::SetUp();
     ve::Random::seed(11);
-    dir = std::filesystem::temp_directory_path() /
-          ("velmora-fuzz-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    _savedPaths = ve::FileUtils::getInstance().getSearchPaths();
-    ve::FileUtils::getInstance().setSearchPaths({dir.string()});
-    ve::log::setStderrEnabled(false);
-    _logHandle = ve::log::addObserver(
-        [this](const std::string& tag, const std::string& text) { logs.push_back(tag + ": " + text); });
     _canvas = std::make_unique<ve::OffscreenTarget>(48, 48);
     ::signal(SIGALRM, onHang);
 #ifdef VELMORA_FUZZ_ASAN
@@ -98,10 +85,7 @@ void FuzzTest::TearDown() {
     std::snprintf(currentCase, sizeof currentCase, "%s (after its cases)",
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     _canvas.reset();
-    ve::log::removeObserver(_logHandle);
-    ve::log::setStderrEnabled(true);
-    ve::FileUtils::getInstance().setSearchPaths(_savedPaths);
-    std::filesystem::remove_all(dir);
+    AssetFolderTest::TearDown();
 #ifdef VELMORA_FUZZ_ASAN
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked by the cases of this test (report above)";
 #endif
@@ -111,7 +95,7 @@ void FuzzTest::begin(const std::string& label) {
     std::snprintf(currentCase, sizeof currentCase, "%s: %s",
                   ::testing::UnitTest::GetInstance()->current_test_info()->name(), label.c_str());
     ::alarm(kCaseSeconds);
-    logs.clear();
+    _logs.clear();
 }
 
 void FuzzTest::end() {
@@ -129,29 +113,12 @@ void FuzzTest::forEach(const std::vector<Mutant>& mutants, const std::function<v
     }
 }
 
-void FuzzTest::writeAsset(const std::string& name, const std::string& bytes) {
-    std::filesystem::path path = dir / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-void FuzzTest::writePicture(const std::string& name, int width, int height) {
-    ve::Image image;
-    ASSERT_TRUE(image.initWithColor(width, height, 90, 160, 220, 255));
-    std::filesystem::create_directories((dir / name).parent_path());
-    ASSERT_TRUE(image.saveToFile((dir / name).string()));
-}
-
 ve::Scene* FuzzTest::stage() {
     if (!_stage) {
         _stage = ve::Scene::create();
         ve::Director::getInstance()->runWithScene(_stage);
     }
     return _stage;
-}
-
-void FuzzTest::step(int frames) {
-    for (int i = 0; i < frames; ++i) ve::Director::getInstance()->stepFrame(1.0f / 60);
 }
 
 void FuzzTest::draw(ve::Node* node) {

@@ -1,18 +1,16 @@
-// Shared frame of the fuzz tests. Each test feeds many damaged files to one reader; each file is a
-// "case": its log lines are counted on their own, the engine's caches and objects are dropped after it,
-// and a watchdog names the case if it hangs. Sanitizer reports also name the case they died in, and
-// each test ends with a leak check so that a leak is pinned to the format that made it.
-// Files are written into a private asset folder that is the only search folder.
+// Shared frame of the fuzz tests, on top of the private asset folder and collected log lines of every
+// test. Each test feeds many damaged files to one reader; each file is a "case": its log lines are
+// counted on their own, the engine's caches and objects are dropped after it, and a watchdog names the
+// case if it hangs. Sanitizer reports also name the case they died in, and each test ends with a leak
+// check so that a leak is pinned to the format that made it.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fuzz/Mutator.h"
+#include "support/AssetFolderTest.h"
 
 namespace ve {
 class Node;
@@ -22,7 +20,7 @@ class Scene;
 
 namespace fuzz {
 
-class FuzzTest : public ::testing::Test {
+class FuzzTest : public AssetFolderTest {
 public:
     FuzzTest();
     ~FuzzTest() override;
@@ -36,23 +34,16 @@ public:
     // Runs `body` as one case per mutant, with the mutant's label as trace.
     void forEach(const std::vector<Mutant>& mutants, const std::function<void(const Mutant&)>& body);
 
-    void writeAsset(const std::string& name, const std::string& bytes);
-    void writePicture(const std::string& name, int width, int height);
+    using AssetFolderTest::step;
+    using AssetFolderTest::writeAsset;
+    using AssetFolderTest::writePicture;
 
     // A running scene to put loaded nodes in, so their updates run; made on first use in a case.
     ve::Scene* stage();
-    // Runs frames of 1/60 s (updates, actions, release pool).
-    void step(int frames);
     // Draws the node and its children into a small software canvas, as the headless frame does.
     void draw(ve::Node* node);
 
-    // Lines logged during the current case.
-    std::vector<std::string> logs;
-    std::filesystem::path dir;
-
 private:
-    std::vector<std::string> _savedPaths;
-    int _logHandle = 0;
     ve::Scene* _stage = nullptr;
     std::unique_ptr<ve::OffscreenTarget> _canvas;
 };

@@ -32,10 +32,10 @@ public:
         ParticleSystemQuad* system = ParticleSystemQuad::create("effect.plist");
         EXPECT_EQ(system != nullptr, settings);
         if (!system) {
-            EXPECT_EQ(logs.size(), 1u) << describe(logs);
+            EXPECT_EQ(_logs.size(), 1u) << describe(_logs);
             return;
         }
-        EXPECT_LE(logs.size(), 1u) << describe(logs);
+        EXPECT_LE(_logs.size(), 1u) << describe(_logs);
         EXPECT_GE(system->getTotalParticles(), 0);
         stage()->addChild(system);
         step(3);
@@ -112,10 +112,10 @@ TEST_F(ParticleFuzzTest, DamagedEmbeddedTexturesLeaveTheSystemWithoutOne) {
         ParticleSystemQuad* system = ParticleSystemQuad::create("effect.plist");
         if (!system) {  // damage to the text can break the XML around it
             EXPECT_FALSE(ve::PlistReader::parse(file));
-            EXPECT_EQ(logs.size(), 1u) << describe(logs);
+            EXPECT_EQ(_logs.size(), 1u) << describe(_logs);
             return;
         }
-        EXPECT_EQ(logs.size(), system->getTexture() ? 0u : 1u) << describe(logs);
+        EXPECT_EQ(_logs.size(), system->getTexture() ? 0u : 1u) << describe(_logs);
         stage()->addChild(system);
         step(2);
         draw(stage());

@@ -22,13 +22,13 @@ void touchAll(const ve::Value& v, int depth = 0) {
     for (const auto& item : v.asVector()) touchAll(item, depth + 1);
 }
 
-void expectSameFromTextAndFile(FuzzTest& t, const std::string& text) {
+void expectSameFromTextAndFile(FuzzTest& t, const std::vector<std::string>& lines, const std::string& text) {
     auto fromText = ve::PlistReader::parse(text);
     if (fromText) touchAll(*fromText);
     t.writeAsset("list.plist", text);
     auto fromFile = ve::PlistReader::load("list.plist");
     EXPECT_EQ(bool(fromText), bool(fromFile));
-    EXPECT_EQ(t.logs.size(), fromFile ? 0u : 1u) << describe(t.logs);
+    EXPECT_EQ(lines.size(), fromFile ? 0u : 1u) << describe(lines);
 }
 
 TEST_F(PlistFuzzTest, DamagedListsGiveAValueOrNoneWithOneLine) {
@@ -40,7 +40,7 @@ TEST_F(PlistFuzzTest, DamagedListsGiveAValueOrNoneWithOneLine) {
         std::vector<Mutant> mutants = truncations(sample, 11);
         for (auto& m : mutator.damage(sample, 800)) mutants.push_back(std::move(m));
         for (auto& m : plistSwaps(sample)) mutants.push_back(std::move(m));
-        forEach(mutants, [&](const Mutant& m) { expectSameFromTextAndFile(*this, m.bytes); });
+        forEach(mutants, [&](const Mutant& m) { expectSameFromTextAndFile(*this, _logs, m.bytes); });
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(PlistFuzzTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
         SCOPED_TRACE(c.name);
         begin(c.name);
         EXPECT_EQ(bool(ve::PlistReader::parse(c.text)), c.readable);
-        expectSameFromTextAndFile(*this, c.text);
+        expectSameFromTextAndFile(*this, _logs, c.text);
         end();
     }
 }

@@ -29,7 +29,7 @@ std::vector<Sample> samples() {
 
 // Every way in: the decoder, an image from memory, a texture from a file through the asset look-up.
 // They must agree, and a picture is either whole or absent.
-void expectWholeOrNothing(FuzzTest& t, std::vector<std::string>& logs, const std::string& bytes) {
+void expectWholeOrNothing(FuzzTest& t, std::vector<std::string>& lines, const std::string& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::vector<std::uint8_t> rgba;
     int w = -1, h = -1;
@@ -47,14 +47,14 @@ void expectWholeOrNothing(FuzzTest& t, std::vector<std::string>& logs, const std
     ve::Image image;
     EXPECT_EQ(image.initWithImageData(data, bytes.size()), decoded);
     EXPECT_EQ(image.isEmpty(), !decoded);
-    EXPECT_EQ(logs.size(), decoded ? 0u : 1u) << describe(logs);
-    logs.clear();
+    EXPECT_EQ(lines.size(), decoded ? 0u : 1u) << describe(lines);
+    lines.clear();
 
     t.writeAsset("picture.png", bytes);
     ve::Texture2D* texture = ve::TextureCache::getInstance().addImage("picture.png");
     EXPECT_EQ(texture != nullptr, decoded);
     EXPECT_EQ(ve::TextureCache::getInstance().addImage("picture.png"), texture) << "asked twice";
-    EXPECT_EQ(logs.size(), decoded ? 0u : 1u) << describe(logs);
+    EXPECT_EQ(lines.size(), decoded ? 0u : 1u) << describe(lines);
     if (texture) {
         EXPECT_EQ(texture->getPixelsWide(), w);
         EXPECT_EQ(texture->getPixelsHigh(), h);
@@ -74,7 +74,7 @@ TEST_F(PngFuzzTest, DamagedPicturesDecodeWhollyOrNotAtAll) {
             m.label += " mended";
             mutants.push_back(std::move(m));
         }
-        forEach(mutants, [&](const Mutant& m) { expectWholeOrNothing(*this, logs, m.bytes); });
+        forEach(mutants, [&](const Mutant& m) { expectWholeOrNothing(*this, _logs, m.bytes); });
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(PngFuzzTest, ForgedHeadersAreRefusedWithoutReservingTheirSize) {
         writeAsset("forged.png", m.bytes);
         ve::Image image;
         EXPECT_FALSE(image.initWithImageFile("forged.png"));
-        EXPECT_EQ(logs.size(), 1u) << describe(logs);
+        EXPECT_EQ(_logs.size(), 1u) << describe(_logs);
     });
 }
 

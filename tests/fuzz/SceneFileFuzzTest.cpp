@@ -41,11 +41,11 @@ public:
         writeAsset("scene.csb", bytes);
         Node* fromFile = SceneFileReader::createNode("scene.csb");
         if (!fromFile) {
-            EXPECT_EQ(linesNaming(logs, "scene.csb"), 1u) << describe(logs);
+            EXPECT_EQ(linesNaming(_logs, "scene.csb"), 1u) << describe(_logs);
         } else {
-            EXPECT_EQ(linesNaming(logs, "malformed"), 0u) << describe(logs);
+            EXPECT_EQ(linesNaming(_logs, "malformed"), 0u) << describe(_logs);
         }
-        logs.clear();
+        _logs.clear();
         Node* fromText = SceneFileReader::createNodeFromText(bytes, "inline text");
         EXPECT_EQ(fromText != nullptr, fromFile != nullptr);
         if (!fromFile) return false;

@@ -21,7 +21,7 @@ public:
     bool loadAndDraw() {
         auto& cache = SpriteFrameCache::getInstance();
         bool loaded = cache.addSpriteFramesWithFile("sheet.plist");
-        EXPECT_EQ(logs.size(), loaded ? 0u : 1u) << describe(logs);
+        EXPECT_EQ(_logs.size(), loaded ? 0u : 1u) << describe(_logs);
         EXPECT_EQ(cache.isSpriteFramesWithFileLoaded("sheet.plist"), loaded);
         // Damage may rename frames, so asking for the usual names may log missing ones: not counted.
         for (const char* name : {"a.png", "b.png", "c.png", "d.png", "a.png.alias", "d.png.alias"}) {
@@ -75,7 +75,7 @@ TEST_F(SheetFuzzTest, FramesOutsideTheirTextureOrAbsurdDrawSafely) {
                            "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
             EXPECT_EQ(loadAndDraw(), c.loads);
             end();
-            logs.clear();
+            _logs.clear();
         }
     }
 }

@@ -80,12 +80,12 @@ public:
         SkeletonAnimation* node = SkeletonAnimation::createWithJsonFile("pup.json", "pup.atlas", 1);
         EXPECT_EQ(node != nullptr, atlasData && data);
         if (!node) {
-            EXPECT_EQ(logs.size(), 1u) << describe(logs);
+            EXPECT_EQ(_logs.size(), 1u) << describe(_logs);
             return false;
         }
         // Missing attachments and page pictures are each told once.
-        EXPECT_EQ(std::set<std::string>(logs.begin(), logs.end()).size(), logs.size()) << describe(logs);
-        linesAtLoad = logs.size();
+        EXPECT_EQ(std::set<std::string>(_logs.begin(), _logs.end()).size(), _logs.size()) << describe(_logs);
+        linesAtLoad = _logs.size();
 
         stage()->addChild(node);
         animations.push_back("no such animation");
@@ -227,7 +227,7 @@ TEST_F(SkeletonFuzzTest, MissingOrBrokenPagePicturesLeaveTheNodeWithoutThem) {
                               "broken.png\nsize: 4, 4\ntorso\n  xy: 0, 0\n  size: 4, 4\n\n"
                               "../outside.png\nsize: 4, 4\ncap\n  xy: 0, 0\n  size: 4, 4\n";
     ASSERT_TRUE(loadPlayAndDraw(skeletonJson(), atlas));
-    EXPECT_EQ(linesAtLoad, 3u) << describe(logs);
+    EXPECT_EQ(linesAtLoad, 3u) << describe(_logs);
     end();
 }
 
