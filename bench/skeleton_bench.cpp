@@ -44,7 +44,7 @@ void writeSkeletonFiles(const std::filesystem::path& dir) {
         atlas += name + "\n  xy: " + std::to_string((i % 16) * 16) + ", " + std::to_string((i / 16) * 8) +
                  "\n  size: 16, 8\n";
     }
-    nlohmann::json skeleton = {{"skeleton", {{"spine", "3.8"}}}, {"bones", bones}, {"slots", slots},
+    nlohmann::json skeleton = {{"skeleton", {{"width", 100}, {"height", 100}}}, {"bones", bones}, {"slots", slots},
                                {"skins", {{"default", skin}}}, {"animations", {{"wave", {{"bones", wave}}}}}};
     std::ofstream(dir / "chain.json") << skeleton.dump();
     std::ofstream(dir / "chain.atlas") << atlas;

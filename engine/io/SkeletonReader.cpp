@@ -58,6 +58,11 @@ BlendFunc parseBlend(const std::string& mode) {
     return BlendFunc::ALPHA_NON_PREMULTIPLIED;
 }
 
+// The newer layout keys one-value timelines by "value" and gives their curves in value units; the older
+// one keys rotations by "angle" and gives four numbers between 0 and 1. Which one a key follows shows in
+// the key itself, so files need not say which layout they are.
+bool olderCurves(const json& key) { return !member(key, "value"); }
+
 SkeletonCurve parseCurve(const json& key, bool oldBezier) {
     SkeletonCurve curve;
     const json* c = member(key, "curve");
@@ -139,8 +144,7 @@ void readSkins(const json& skins, SkeletonData& data, float scale) {
     }
 }
 
-SkeletonAnimationData readAnimation(const std::string& name, const json& a, const SkeletonData& data, float scale,
-                                    bool oldLayout) {
+SkeletonAnimationData readAnimation(const std::string& name, const json& a, const SkeletonData& data, float scale) {
     SkeletonAnimationData anim;
     anim.name = name;
     if (const json* bones = member(a, "bones"); bones && bones->is_object()) {
@@ -167,7 +171,7 @@ SkeletonAnimationData readAnimation(const std::string& name, const json& a, cons
                     case SkeletonBoneTimeline::Kind::SCALE: v = Vec2(num(key, "x", 1), num(key, "y", 1)); break;
                     }
                     timeline.values.push_back(v);
-                    timeline.curves.push_back(parseCurve(key, oldLayout));
+                    timeline.curves.push_back(parseCurve(key, olderCurves(key)));
                 }
                 if (timeline.times.empty()) continue;
                 anim.duration = std::max(anim.duration, sortKeys(timeline));
@@ -199,7 +203,7 @@ SkeletonAnimationData readAnimation(const std::string& name, const json& a, cons
                         if (!key.is_object()) continue;
                         timeline.times.push_back(std::max(0.0f, num(key, "time", 0)));
                         timeline.colors.push_back(parseColor(text(key, "color", "ffffffff")));
-                        timeline.curves.push_back(parseCurve(key, oldLayout));
+                        timeline.curves.push_back(parseCurve(key, olderCurves(key)));
                     }
                     if (timeline.times.empty()) continue;
                     anim.duration = std::max(anim.duration, sortKeys(timeline));
@@ -288,9 +292,6 @@ std::optional<SkeletonData> SkeletonReader::parse(const std::string& source, flo
         data.width = num(*info, "width", 0) * scale;
         data.height = num(*info, "height", 0) * scale;
     }
-    // Bezier curves as four numbers belong to the layout before version 4.
-    std::string version = info ? text(*info, "spine", text(*info, "version")) : std::string();
-    bool oldLayout = version.empty() || version[0] < '4';
 
     if (const json* bones = member(root, "bones"); bones && bones->is_array()) {
         for (const json& b : *bones) {
@@ -328,7 +329,7 @@ std::optional<SkeletonData> SkeletonReader::parse(const std::string& source, flo
     if (const json* animations = member(root, "animations"); animations && animations->is_object()) {
         for (auto it = animations->begin(); it != animations->end(); ++it) {
             if (!it->is_object()) continue;
-            data.animations.push_back(readAnimation(it.key(), *it, data, scale, oldLayout));
+            data.animations.push_back(readAnimation(it.key(), *it, data, scale));
         }
     }
     return data;
