@@ -250,7 +250,7 @@ std::string sceneJson() {
 }
 
 std::string skeletonJson() {
-    return R"({"skeleton":{"spine":"3.8.99","width":40,"height":60},
+    return R"({"skeleton":{"width":40,"height":60},
 "bones":[{"name":"root"},{"name":"body","parent":"root","y":10,"length":20,"rotation":5},
  {"name":"arm","parent":"body","x":4,"y":12,"rotation":-30,"scaleX":1.2,"scaleY":0.8}],
 "slots":[{"name":"bodySlot","bone":"body","attachment":"torso"},
