@@ -1,0 +1,137 @@
+#include "soak/SoakTest.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "game/app/GameScene.h"
+#include "game/app/RoomRegistry.h"
+#include "game/app/StartScene.h"
+#include "game/mediator/ButtonMediator.h"
+#include "game/services/GameData.h"
+#include "game/services/GameEffectLayer.h"
+#include "soak/TrayRoom.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_SOAK_ASAN 1
+#endif
+#endif
+
+#ifdef VELMORA_SOAK_ASAN
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace soak {
+namespace {
+
+// No gesture takes more than a few seconds even under the sanitizers on a loaded machine.
+constexpr unsigned kGestureSeconds = 30;
+
+char currentStep[1024] = "";
+
+void writeRaw(const char* text) {
+    ssize_t ignored = ::write(2, text, std::strlen(text));
+    (void)ignored;
+}
+
+void reportStep() {
+    writeRaw("\nrandom-touch run: ");
+    writeRaw(currentStep);
+    writeRaw("\n");
+}
+
+void onHang(int) {
+    writeRaw("\nrandom-touch gesture did not finish in time (a hang?)");
+    reportStep();
+    ::_exit(3);
+}
+
+} // namespace
+
+void SoakTest::SetUp() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    _run = info->name();
+    dir = std::filesystem::temp_directory_path() / ("velmora_soak_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ve::log::setStderrEnabled(false);
+    // The class-wide state of a fresh process.
+    StartScene::isSound = true;
+    GameScene::previousHouseIndex = 0;
+    GameScene::menuOffY = 0;
+    GameEffectLayer::_s_instance = nullptr;
+    GameData::getInstance()->initDressupData();
+    RoomRegistry::resetBuilders();
+    ::signal(SIGALRM, onHang);
+#ifdef VELMORA_SOAK_ASAN
+    __sanitizer_set_death_callback(reportStep);
+#endif
+    label("setting up");
+}
+
+void SoakTest::TearDown() {
+    label("tearing down");
+    player.reset();
+    session.reset();
+    ::alarm(0);
+    RoomRegistry::resetBuilders();
+    ve::log::setStderrEnabled(true);
+    std::filesystem::remove_all(dir);
+#ifdef VELMORA_SOAK_ASAN
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked by this run (report above)";
+#endif
+}
+
+void SoakTest::label(const std::string& step) {
+    std::snprintf(currentStep, sizeof currentStep, "%s: %s", _run.c_str(), step.c_str());
+    ::alarm(kGestureSeconds);
+}
+
+void SoakTest::start(std::uint32_t seed, Rooms rooms, const std::string& size) {
+    if (rooms == Rooms::TRAYS) TrayRoom::installForAllRooms();
+    label("launch, seed " + std::to_string(seed) + ", " + size);
+    session = std::make_unique<SoakSession>(seed, size, dir);
+    ASSERT_TRUE(session->launched()) << session->error();
+    player = std::make_unique<RandomPlayer>(*session, seed);
+}
+
+void SoakTest::expectPlayable(const std::string& after) {
+    const std::string layer = session->runningLayerClass();
+    EXPECT_TRUE(layer == "StartScene" || layer == "GameScene")
+        << "running: '" << layer << "' after " << after << "\nlast gestures:\n" << player->history();
+    EXPECT_EQ(ve::Director::getInstance()->getEventDispatcher()->activeTouchCount(), 0u)
+        << "a touch is still in flight after " << after << "\nlast gestures:\n" << player->history();
+}
+
+void SoakTest::expectSoundEnd() {
+    label("final checks");
+    // Flights home, hops, folds and switches have all ended by now.
+    session->seconds(2);
+    expectPlayable("the run");
+    const std::string dump = session->dumpProblem();
+    EXPECT_TRUE(dump.empty()) << dump << "\nlast gestures:\n" << player->history();
+    const std::string audio = session->audioProblem();
+    EXPECT_TRUE(audio.empty()) << audio << "\nlast gestures:\n" << player->history();
+    GameScene* scene = session->game();
+    auto* room = scene ? dynamic_cast<ButtonMediator*>(scene->getChildByTag(GameScene::TAG_MEDIATOR)) : nullptr;
+    if (room) {
+        // A gesture left half done would keep the room deaf to every later touch.
+        EXPECT_EQ(room->getClickTargetNode(), nullptr) << "last gestures:\n" << player->history();
+        EXPECT_EQ(room->getDropTargetNode(), nullptr) << "last gestures:\n" << player->history();
+        EXPECT_EQ(room->getDropIcon(), nullptr) << "last gestures:\n" << player->history();
+    }
+}
+
+} // namespace soak
