@@ -176,7 +176,13 @@ bool ParticleSystemQuad::initWithDictionary(const Value& d, const std::string& d
     s.posVar = Vec2(num("sourcePositionVariancex"), num("sourcePositionVariancey"));
     setPosition(Vec2(num("sourcePositionx"), num("sourcePositiony")));
 
-    s.mode = int(num("emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    // Whole-number settings convert through the value, which keeps any number in the int range; casting
+    // an out-of-range float would be undefined.
+    auto whole = [&d](const char* key, int fallback) {
+        const Value& v = d[key];
+        return v.isNull() ? fallback : v.asInt();
+    };
+    s.mode = whole("emitterType", 0) == 1 ? Mode::RADIUS : Mode::GRAVITY;
     s.gravity = Vec2(num("gravityx"), num("gravityy"));
     s.speed = num("speed");
     s.speedVar = num("speedVariance");
@@ -191,15 +197,15 @@ bool ParticleSystemQuad::initWithDictionary(const Value& d, const std::string& d
     s.rotatePerSecond = num("rotatePerSecond");
     s.rotatePerSecondVar = num("rotatePerSecondVariance");
 
-    switch (int(num("positionType"))) {
+    switch (whole("positionType", 0)) {
     case 1: s.positionType = PositionType::RELATIVE; break;
     case 2: s.positionType = PositionType::GROUPED; break;
     default: s.positionType = PositionType::FREE; break;
     }
     if (!d["emissionRate"].isNull()) s.emissionRate = std::max(0.0f, num("emissionRate"));
 
-    s.blend.src = unsigned(num("blendFuncSource", float(BlendFunc::SRC_ALPHA)));
-    s.blend.dst = unsigned(num("blendFuncDestination", float(BlendFunc::ONE_MINUS_SRC_ALPHA)));
+    s.blend.src = unsigned(whole("blendFuncSource", int(BlendFunc::SRC_ALPHA)));
+    s.blend.dst = unsigned(whole("blendFuncDestination", int(BlendFunc::ONE_MINUS_SRC_ALPHA)));
 
     std::string textureName = d["textureFileName"].asText();
     std::string embedded = d["textureImageData"].asText();
