@@ -179,8 +179,9 @@ void MenuLayer::fold() {
     for (ve::Sprite* button : {homeMenuSprite, soundMenuSprite, refreshMenuSprite, photoMenuSprite, starMenuSprite})
         if (button) button->runAction(ve::MoveTo::create(FOLD_SECONDS, home));
     // Timed on the layer rather than on the hidden fifth button, so a missing picture cannot keep the
-    // menu open for ever.
-    stopActionByTag(kFoldActionTag);
+    // menu open for ever. A fold asked for while one is under way moves the buttons again but leaves
+    // the first fold's end where it was: the buttons go 0.2 s after the first fold began.
+    if (getActionByTag(kFoldActionTag)) return;
     ve::Action* done = ve::Sequence::create(
         {ve::DelayTime::create(FOLD_SECONDS), ve::CallFunc::create([this] { removeFanButtons(); })});
     done->setTag(kFoldActionTag);

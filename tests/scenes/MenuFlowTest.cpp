@@ -77,6 +77,9 @@ TEST_F(GameFlowTest, MenuFansOutFoldsBackAndItsHiddenFifthButtonNeverAnswers) {
     runFor(0.1);
     ASSERT_NE(MenuLayer::homeMenuSprite, nullptr);
     EXPECT_EQ(MenuLayer::homeMenuSprite->getNumberOfRunningActions(), 1u);
+    // The toggle, back in sight, folds once more: the buttons still go when the first fold ends.
+    tapNode(MenuLayer::XMenuSprite);
+    EXPECT_EQ(effectCount("buttonup.mp3"), presses + 3);
     runFor(0.15);
     EXPECT_EQ(MenuLayer::homeMenuSprite, nullptr);
     EXPECT_EQ(MenuLayer::starMenuSprite, nullptr);
