@@ -1,5 +1,8 @@
 #include "game/app/SelectScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/Log.h"
@@ -98,7 +101,11 @@ bool SelectScene::onTouchBegan(ve::Touch* touch, ve::Event*) {
     if (menu && menu->menuButton(touch, false, game->getDressUpFlag(), game->getBackButtonFlag())) return true;
 
     if (_areaRoot) {
-        const auto& areas = _areaRoot->getChildren();
+        // The areas count in the scene file's order; their depths only decide how they are drawn.
+        std::vector<ve::Node*> areas = _areaRoot->getChildren();
+        std::stable_sort(areas.begin(), areas.end(), [](const ve::Node* a, const ve::Node* b) {
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
         for (std::size_t i = 0; i < areas.size(); ++i) {
             if (!GameOther::getIsClickNode(areas[i], touch->getLocation())) continue;
             GameSoundManager::getInstance()->playEffect("buttonup.mp3");

@@ -81,8 +81,9 @@ void GameFlowTest::TearDown() {
 void GameFlowTest::launch(const std::string& size) {
     Options options;
     std::string error;
-    ASSERT_TRUE(parseOptions({"--headless", "--size", size, "--seed", "7", "--trace", path("trace")}, options, error))
-        << error;
+    std::vector<std::string> args = {"--headless", "--size", size, "--seed", "7", "--trace", path("trace")};
+    if (!assetFolder.empty()) args.insert(args.end(), {"--assets", assetFolder});
+    ASSERT_TRUE(parseOptions(args, options, error)) << error;
     _session = std::make_unique<HostSession>(options);
     _session->setAudioEngine(&audio);
     _session->setHostBridge(&host);

@@ -88,6 +88,8 @@ protected:
 
     ve::RecordingAudioEngine audio;
     ve::RecordingHostBridge host;
+    // A folder searched before the built pack when set before launch.
+    std::string assetFolder;
 
     static constexpr float FRAME = 1.0f / 60;
     // The start button is fully grown 0.1 + 1.5 + 1 s after the title appears at 1.5 s.

@@ -3,6 +3,9 @@
 #include "GameFlowFixture.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -86,6 +89,42 @@ TEST_F(GameFlowTest, EveryAreaOpensItsRoomAndTheBackKeyLeadsBackOnceTheCardIsClo
         EXPECT_EQ(roomsBuilt().size(), built + 2);
         EXPECT_EQ(roomsBuilt().back(), 4);
         EXPECT_NE(selection(game()), nullptr);
+    }
+}
+
+TEST_F(GameFlowTest, AreasCountInTheSceneFilesOrderWhateverTheirDepth) {
+    struct Area {
+        const char* name;
+        float x, y;
+        int house;
+    };
+    const Area areas[] = {{"quyu_dressup", 200, 690, 1},
+                          {"quyu_wanghou", 568, 690, 0},
+                          {"quyu_liliaoshi", 200, 420, 2},
+                          {"quyu_yueqi", 568, 420, 5},
+                          {"quyu_dongwu", 580, 170, 6}};
+    // The pack's five areas, each given a lower depth than the one before it, so the first is drawn last.
+    nlohmann::json children = nlohmann::json::array();
+    int z = int(std::size(areas));
+    for (const Area& a : areas)
+        children.push_back({{"class", "sprite"}, {"name", a.name}, {"picture", std::string(a.name) + ".png"},
+                            {"x", a.x}, {"y", a.y}, {"z", --z}});
+    const nlohmann::json file = {{"version", 1},
+                                 {"root", {{"name", "select"}, {"w", 768}, {"h", 1024}, {"children", children}}}};
+    std::filesystem::create_directories(path("pack"));
+    std::ofstream(path("pack/select.csb")) << file.dump();
+    assetFolder = path("pack");
+
+    launchToSelection();
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.name);
+        tapNode(find(a.name));
+        runFor(0.3);
+        EXPECT_EQ(roomsBuilt().back(), a.house);
+        closeCard();
+        backKey();
+        runFor(0.4);
+        ASSERT_EQ(roomsBuilt().back(), 4);
     }
 }
 
