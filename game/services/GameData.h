@@ -21,8 +21,7 @@ public:
 
     static GameData* getInstance();
 
-    virtual ~GameData() = default;
-
+    // The accessors come first among the virtual operations, in this order; the destructor follows them.
     virtual ve::RenderTexture* getMakeUpRender() const { return _makeUpRender; }
     virtual void setMakeUpRender(ve::RenderTexture* render) { _makeUpRender = render; }
     virtual int getHairIndex() const { return _hairIndex; }
@@ -57,6 +56,7 @@ public:
     virtual void setUACode(std::string text) { _uaCode = std::move(text); }
     virtual std::vector<bool> gethuazhuangADVector() const { return _huazhuangADVector; }
     virtual void sethuazhuangADVector(std::vector<bool> flags) { _huazhuangADVector = std::move(flags); }
+    virtual ~GameData() = default;
 
     // Clears every dress-up choice (the menu's restart of the dress-up room).
     void initDressupData();

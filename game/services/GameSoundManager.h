@@ -10,10 +10,10 @@ class GameSoundManager {
 public:
     static GameSoundManager* getInstance();
 
-    virtual ~GameSoundManager() = default;
-
+    // The paused flag's accessors are the first virtual operations; the destructor follows them.
     virtual bool getIsPauseSound() const { return _isPauseSound; }
     virtual void setIsPauseSound(bool paused) { _isPauseSound = paused; }
+    virtual ~GameSoundManager() = default;
 
     // Sets the paused flag and pauses the music; effects already running go on.
     void pauseSound();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "VirtualSlot.h"
 #include "game/services/GameData.h"
 
 namespace {
@@ -67,4 +68,32 @@ TEST(GameData, ResetsClearTheirOwnChoicesOnly) {
     for (int index : {data->getHairIndex(), data->getHatIndex(), data->getNecklaceIndex(), data->getEarringIndex(),
                       data->getDressIndex(), data->getZhuangshiIndex()})
         EXPECT_EQ(index, 0);
+}
+
+TEST(GameData, AccessorsHoldTheFirstVirtualSlotsInOrder) {
+    if (!slots::layoutKnown()) GTEST_SKIP() << "virtual table layout not known here";
+    using slots::virtualSlot;
+    using G = GameData;
+    const std::vector<long> found = {
+        virtualSlot(&G::getMakeUpRender),      virtualSlot(&G::setMakeUpRender),
+        virtualSlot(&G::getHairIndex),         virtualSlot(&G::setHairIndex),
+        virtualSlot(&G::getHatIndex),          virtualSlot(&G::setHatIndex),
+        virtualSlot(&G::getNecklaceIndex),     virtualSlot(&G::setNecklaceIndex),
+        virtualSlot(&G::getEarringIndex),      virtualSlot(&G::setEarringIndex),
+        virtualSlot(&G::getDressIndex),        virtualSlot(&G::setDressIndex),
+        virtualSlot(&G::getZhuangshiIndex),    virtualSlot(&G::setZhuangshiIndex),
+        virtualSlot(&G::getappname),           virtualSlot(&G::setappname),
+        virtualSlot(&G::getapppicname),        virtualSlot(&G::setapppicname),
+        virtualSlot(&G::getappurl),            virtualSlot(&G::setappurl),
+        virtualSlot(&G::getbannerid),          virtualSlot(&G::setbannerid),
+        virtualSlot(&G::getamobid),            virtualSlot(&G::setamobid),
+        virtualSlot(&G::getcbid),              virtualSlot(&G::setcbid),
+        virtualSlot(&G::getcbsig),             virtualSlot(&G::setcbsig),
+        virtualSlot(&G::getmobilecoreid),      virtualSlot(&G::setmobilecoreid),
+        virtualSlot(&G::getUACode),            virtualSlot(&G::setUACode),
+        virtualSlot(&G::gethuazhuangADVector), virtualSlot(&G::sethuazhuangADVector),
+    };
+    std::vector<long> expected(found.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = long(i);
+    EXPECT_EQ(found, expected);
 }

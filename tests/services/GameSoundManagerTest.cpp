@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "VirtualSlot.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "game/services/GameSoundManager.h"
 
@@ -132,6 +133,12 @@ TEST(GameSoundManager, PlaysAtUnitPitchCentrePanFullGain) {
     EXPECT_EQ(audio.calls().size(), 2u);
     GameSoundManager::getInstance()->stopAllEffect();
     ve::AudioEngine::setInstance(nullptr);
+}
+
+TEST(GameSoundManager, PausedFlagAccessorsHoldTheFirstVirtualSlots) {
+    if (!slots::layoutKnown()) GTEST_SKIP() << "virtual table layout not known here";
+    EXPECT_EQ(slots::virtualSlot(&GameSoundManager::getIsPauseSound), 0);
+    EXPECT_EQ(slots::virtualSlot(&GameSoundManager::setIsPauseSound), 1);
 }
 
 TEST(GameSoundManager, ForegroundLeavesEveryEffectPaused) {
