@@ -90,3 +90,5 @@ bool PrintScreen::onTouchBegan(ve::Touch* touch, ve::Event*) {
     // under it (in the selection it would open another room behind the panel).
     return true;
 }
+
+void PrintScreen::onTouchCancelled(ve::Touch*, ve::Event*) {}

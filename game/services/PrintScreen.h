@@ -18,6 +18,8 @@ public:
     virtual void onRun();
     // The three buttons; a touch on none of them is not claimed.
     bool onTouchBegan(ve::Touch* touch, ve::Event* event) override;
+    // A touch taken back by the system means nothing to the panel.
+    void onTouchCancelled(ve::Touch* touch, ve::Event* event) override;
 
     ve::Sprite* getCloseButton() const { return _closeButton; }
     ve::Sprite* getPhotosButton() const { return _photosButton; }

@@ -96,6 +96,7 @@ void GameFlowTest::runUntil(double t) {
 
 void GameFlowTest::down(const ve::Vec2& p) { _session->touch(ve::EventDispatcher::TouchPhase::BEGAN, p); }
 void GameFlowTest::up(const ve::Vec2& p) { _session->touch(ve::EventDispatcher::TouchPhase::ENDED, p); }
+void GameFlowTest::cancel(const ve::Vec2& p) { _session->touch(ve::EventDispatcher::TouchPhase::CANCELLED, p); }
 
 ve::Vec2 GameFlowTest::centreOf(ve::Node* node) {
     const ve::Size size = node->getContentSize();

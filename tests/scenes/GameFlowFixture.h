@@ -58,6 +58,7 @@ protected:
 
     void down(const ve::Vec2& p);
     void up(const ve::Vec2& p);
+    void cancel(const ve::Vec2& p);
     void tap(const ve::Vec2& p) { down(p), up(p); }
     // Taps the centre of a node's content box as drawn; fails the test for none.
     void tapNode(ve::Node* node);

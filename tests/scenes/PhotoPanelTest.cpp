@@ -221,6 +221,12 @@ TEST_F(PhotoPanelTest, TouchesBesideTheButtonsStayWithThePanel) {
     runFor(0.5);
     EXPECT_EQ(roomsBuilt().size(), roomsBefore);
     EXPECT_EQ(panelOf(runningScene()), panel);
+    // A touch the system takes back is simply dropped, without a word in the log.
+    const std::size_t lines = events("log").size();
+    down(ve::Vec2(384, 600));
+    cancel(ve::Vec2(384, 600));
+    runFor(0.1);
+    EXPECT_EQ(events("log").size(), lines);
 }
 
 } // namespace
