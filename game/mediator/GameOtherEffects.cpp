@@ -1,5 +1,6 @@
 // Fades, the reward lock marker, the star sparkle and the looping hand guide. Each is a chain of engine
 // actions on the node concerned; nothing here keeps state but the live stars.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/action/Animation.h"
@@ -19,7 +20,26 @@ constexpr int kHandZ = 300;
 constexpr int kStarCount = 30;
 constexpr int kLastStarOfFirstKind = 15;
 constexpr float kStarBeat = 0.5f;
-}
+
+// The game data lists every lock without owning it, and a lock goes with its room's nodes; a lock takes
+// itself off the list when it goes, so a tap in a room opened again never reaches a lock of the last visit.
+class RewardLockSprite : public ve::Sprite {
+public:
+    static RewardLockSprite* create(const std::string& file) {
+        auto* lock = new RewardLockSprite();
+        if (!lock->initWithFile(file)) {
+            delete lock;
+            return nullptr;
+        }
+        lock->autorelease();
+        return lock;
+    }
+    ~RewardLockSprite() override {
+        auto& locks = GameData::getInstance()->rewardLockVector;
+        locks.erase(std::remove(locks.begin(), locks.end(), static_cast<ve::Node*>(this)), locks.end());
+    }
+};
+} // namespace
 
 void GameOther::toolsFadeOut(ve::Node* node, float seconds) {
     if (!node) return;
@@ -39,7 +59,7 @@ bool GameOther::isRewardLock(ve::Node* node) { return node && node->getChildByNa
 
 void GameOther::setRewardLockSprite(ve::Node* node) {
     if (!node || !ADManager::getCacheRewardState() || node->getChildByName(kRewardLockName)) return;
-    ve::Sprite* lock = ve::Sprite::create("getfree.png");
+    ve::Sprite* lock = RewardLockSprite::create("getfree.png");
     if (!lock) return;
     // Upright on a turned tool.
     lock->setRotation(-node->getRotation());

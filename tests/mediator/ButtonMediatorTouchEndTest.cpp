@@ -208,6 +208,31 @@ TEST_F(RewardUnlockTest, OutsideTheDoctorRoomItIsAnOrdinaryTap) {
     EXPECT_EQ(room->taps, std::vector<std::string>{"zhentou_liaolishi"});
 }
 
+TEST_F(RewardUnlockTest, LocksOfARoomThatWasLeftAreForgotten) {
+    // The doctor room is left (its nodes go) and opened again with a fresh lock on its pillow.
+    step(1.0f / 60);
+    room->removeFromParent();
+    step(1.0f / 60);
+    EXPECT_TRUE(GameData::getInstance()->rewardLockVector.empty());
+
+    for (const int count : {2, 1}) {
+        std::vector<ve::Node*> again;
+        ProbeRoom* reopened = makeRoom(1, &again);
+        ve::Sprite* newPillow = addTool(again[0], "zhentou_liaolishi", 300, 100);
+        GameData::getInstance()->rewardNodeVector = {newPillow};
+        GameOther::setRewardLockSprite(newPillow);
+        enter(reopened);
+        ADManager::rewardCount = count;
+        down(300, 100);
+        up(300, 100);
+        EXPECT_FALSE(GameOther::isRewardLock(newPillow)) << count;
+        EXPECT_TRUE(GameData::getInstance()->rewardLockVector.empty()) << count;
+        step(1.0f / 60);
+        reopened->removeFromParent();
+        step(1.0f / 60);
+    }
+}
+
 TEST_F(RewardUnlockTest, AMovedTouchUnlocksNothing) {
     ADManager::rewardCount = 1;
     down(300, 100);
