@@ -120,6 +120,9 @@ ve::TableViewCell* ListMediator::tableCellAtIndex(ve::TableView* table, long idx
     // A recycled cell serves as well as a new one once it is emptied; reusing it keeps a long scroll from
     // piling up cells.
     ve::TableViewCell* cell = table->dequeueCell();
+    // Except the cell a touch began on: once out of view it belongs to no item, and given another item it
+    // would report that touch's end or pull for an item the finger never touched.
+    if (cell && _tableView && cell == _tableView->getTouchBeganCell()) cell = nullptr;
     if (cell) {
         cell->removeAllChildrenWithCleanup(false);
     } else {

@@ -110,20 +110,33 @@ TEST_F(ListTest, AFingerGoingSidewaysPullsAnItemOutOfAVerticalStrip) {
 }
 
 TEST_F(ListTest, ATouchThatScrolledEndsWithTheItemsClickOnlyInAPullOutStrip) {
-    for (bool pullOut : {true, false}) {
-        SCOPED_TRACE(pullOut ? "pull-out strip" : "plain strip");
+    // The touch begins on item 2. A cell that scrolled out of view is no longer the item's: the strip
+    // may show another item in it by the time the finger lifts, and that item was not touched.
+    struct Case {
+        bool pullOut;
+        float travel;
+        const char* story;
+    };
+    const Case cases[] = {
+        {true, -120, "began2 click2"},
+        {false, -120, ""},
+        {true, -400, "began2"},  // cells 4..7 in view: the cell item 2 was in has left it
+        {false, -400, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pullOut ? "pull-out strip" : "plain strip") << " by " << c.travel);
         room->calls.clear();
-        ListMediator* strip = horizontalStrip(pullOut);
+        ListMediator* strip = horizontalStrip(c.pullOut);
         ListTableView* table = strip->getTableView();
         const ve::Vec2 start = cellCentre(2);
         down(start);
-        move(start + ve::Vec2(-60, 0));
-        move(start + ve::Vec2(-120, 0));
+        for (float x = -60; x >= c.travel; x -= 60) move(start + ve::Vec2(x, 0));
+        move(start + ve::Vec2(c.travel, 0));
         EXPECT_LT(table->getContentOffset().x, 0) << "the strip scrolled";
         EXPECT_TRUE(table->getIsPulled()) << "the scroll took the touched cell away";
-        up(start + ve::Vec2(-120, 0));
+        up(start + ve::Vec2(c.travel, 0));
         // The cell the touch began on, not the one under the finger now, and the mark tells the room.
-        EXPECT_EQ(room->story(), pullOut ? "began2 click2" : "");
+        EXPECT_EQ(room->story(), c.story);
         EXPECT_TRUE(table->getIsPulled());
         strip->removeFromParent();
         step(1);
