@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace fuzz {
@@ -212,16 +213,20 @@ std::vector<Mutant> numberSwaps(const std::string& text) {
     return out;
 }
 
-std::vector<Mutant> jsonSwaps(const std::string& text) {
+std::vector<Mutant> jsonSwaps(const std::string& text, std::size_t kindsPerValue) {
     const json original = json::parse(text);
     // One value of each kind, numbers beyond int and float, and an object that looks like a named item.
     const json replacements[] = {nullptr, true, -1, 1e300, "zz", json::array(), json::object({{"name", 7}})};
     std::vector<json::json_pointer> pointers;
     collectPointers(original, json::json_pointer(), pointers);
+    const std::size_t kinds = std::size(replacements);
     std::vector<Mutant> out;
-    for (const auto& at : pointers) {
+    for (std::size_t p = 0; p < pointers.size(); ++p) {
+        const auto& at = pointers[p];
         const json& here = original.at(at);
-        for (const json& r : replacements) {
+        // Value p takes the kinds from p onwards, so that every kind still meets many values.
+        for (std::size_t k = 0; k < std::min(kindsPerValue, kinds); ++k) {
+            const json& r = replacements[(p + k) % kinds];
             if (r == here) continue;
             json changed = original;
             changed.at(at) = r;

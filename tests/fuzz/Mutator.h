@@ -5,6 +5,7 @@
 // found again by its label. Nothing here knows the readers; the tests pair mutants with loaders.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,10 @@ std::vector<Mutant> truncations(const std::string& sample, std::size_t step = 1)
 // Each number written in the text, replaced in turn by each extreme number (huge, negative, zero,
 // not-a-number, beyond int and float ranges, and text that only starts like a number).
 std::vector<Mutant> numberSwaps(const std::string& text);
-// JSON: each value of the document, containers included, replaced in turn by a value of every other
-// kind, each object member removed, each array item removed and repeated. The sample must be JSON.
-std::vector<Mutant> jsonSwaps(const std::string& json);
+// JSON: each value of the document, containers included, replaced in turn by values of other kinds
+// (all of them, or `kindsPerValue` of them, taken in turn so that every kind is used), each object
+// member removed, each array item removed and repeated. The sample must be JSON.
+std::vector<Mutant> jsonSwaps(const std::string& json, std::size_t kindsPerValue = SIZE_MAX);
 // Property lists: each value element replaced in turn by elements of the other kinds and by malformed
 // ones, and each value or key element removed. The sample must be a property list.
 std::vector<Mutant> plistSwaps(const std::string& xml);

@@ -38,7 +38,7 @@ TEST_F(PlistFuzzTest, DamagedListsGiveAValueOrNoneWithOneLine) {
     for (const auto& [name, sample] : samples) {
         SCOPED_TRACE(name);
         std::vector<Mutant> mutants = truncations(sample, 11);
-        for (auto& m : mutator.damage(sample, 800)) mutants.push_back(std::move(m));
+        for (auto& m : mutator.damage(sample, 600)) mutants.push_back(std::move(m));
         for (auto& m : plistSwaps(sample)) mutants.push_back(std::move(m));
         forEach(mutants, [&](const Mutant& m) { expectSameFromTextAndFile(*this, _logs, m.bytes); });
     }

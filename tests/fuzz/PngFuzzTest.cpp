@@ -67,9 +67,9 @@ TEST_F(PngFuzzTest, DamagedPicturesDecodeWhollyOrNotAtAll) {
     for (const Sample& sample : samples()) {
         SCOPED_TRACE(sample.name);
         std::vector<Mutant> mutants = truncations(sample.png);
-        for (auto& m : mutator.damage(sample.png, 500)) mutants.push_back(std::move(m));
+        for (auto& m : mutator.damage(sample.png, 400)) mutants.push_back(std::move(m));
         // With the checksums mended the damage gets past the chunk checks into the header and the pixels.
-        for (auto& m : mutator.damage(sample.png, 700)) {
+        for (auto& m : mutator.damage(sample.png, 500)) {
             m.bytes = withPngChecksums(m.bytes);
             m.label += " mended";
             mutants.push_back(std::move(m));

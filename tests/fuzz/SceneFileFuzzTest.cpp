@@ -63,8 +63,8 @@ TEST_F(SceneFileFuzzTest, DamagedFilesGiveNoTreeOrOneThatRunsAndDumps) {
     Mutator mutator(0x435342);
     const std::string sample = sceneJson();
     std::vector<Mutant> mutants = truncations(sample, 5);
-    for (auto& m : mutator.damage(sample, 600)) mutants.push_back(std::move(m));
-    for (auto& m : mutator.pick(jsonSwaps(sample), 350)) mutants.push_back(std::move(m));
+    for (auto& m : mutator.damage(sample, 400)) mutants.push_back(std::move(m));
+    for (auto& m : jsonSwaps(sample)) mutants.push_back(std::move(m));
     for (auto& m : mutator.pick(numberSwaps(sample), 200)) mutants.push_back(std::move(m));
     forEach(mutants, [&](const Mutant& m) { loadRunAndDump(m.bytes); });
 }

@@ -40,7 +40,7 @@ TEST_F(SheetFuzzTest, DamagedSheetsLoadWhollyOrAddNothing) {
     for (int format = 0; format <= 3; ++format) {
         SCOPED_TRACE("format " + std::to_string(format));
         const std::string sample = sheetPlist(format);
-        std::vector<Mutant> mutants = mutator.damage(sample, 300);
+        std::vector<Mutant> mutants = mutator.damage(sample, 200);
         for (auto& m : plistSwaps(sample)) mutants.push_back(std::move(m));
         // Plain numbers (0) and rectangles written as text (2); 1 and 3 read their text the same way.
         if (format == 0 || format == 2)

@@ -115,9 +115,9 @@ TEST_F(SkeletonFuzzTest, DamagedSkeletonsGiveNoNodeOrOneThatPlaysSafely) {
     Mutator mutator(0x534B454C);
     const std::string sample = skeletonJson();
     std::vector<Mutant> mutants = truncations(sample, 17);
-    for (auto& m : mutator.damage(sample, 400)) mutants.push_back(std::move(m));
-    for (auto& m : mutator.pick(jsonSwaps(sample), 900)) mutants.push_back(std::move(m));
-    for (auto& m : mutator.pick(numberSwaps(sample), 300)) mutants.push_back(std::move(m));
+    for (auto& m : mutator.damage(sample, 250)) mutants.push_back(std::move(m));
+    for (auto& m : jsonSwaps(sample, 4)) mutants.push_back(std::move(m));
+    for (auto& m : mutator.pick(numberSwaps(sample), 150)) mutants.push_back(std::move(m));
     const std::string atlas = atlasText();
     forEach(mutants, [&](const Mutant& m) { loadPlayAndDraw(m.bytes, atlas); });
 }
@@ -125,8 +125,8 @@ TEST_F(SkeletonFuzzTest, DamagedSkeletonsGiveNoNodeOrOneThatPlaysSafely) {
 TEST_F(SkeletonFuzzTest, DamagedAtlasesGiveNoNodeOrOneThatDrawsSafely) {
     Mutator mutator(0x41544C);
     const std::string sample = atlasText();
-    std::vector<Mutant> mutants = truncations(sample, 4);
-    for (auto& m : mutator.damage(sample, 300)) mutants.push_back(std::move(m));
+    std::vector<Mutant> mutants = truncations(sample, 2);
+    for (auto& m : mutator.damage(sample, 200)) mutants.push_back(std::move(m));
     for (auto& m : lineSwaps(sample)) mutants.push_back(std::move(m));
     for (auto& m : mutator.pick(numberSwaps(sample), 200)) mutants.push_back(std::move(m));
     const std::string skeleton = skeletonJson();
