@@ -66,6 +66,8 @@ void GameListIconMediator::onClick(bool flag) {
     // The room may take the lock away or rebuild its strip in answer; the item must see it through.
     ve::RefPtr<GameListIconMediator> keep(this);
     ve::RefPtr<ve::Sprite> keepPicture(picture);
+    // Whether it was locked when tapped: a locked picture was never pressed, so the tap that unlocks it
+    // has no pressed look to give back (shrinking it would leave it smaller than its neighbours).
     const bool locked = hasLock();
     if (_parentNode) _parentNode->onListClick(picture, _num);
     if (!locked && flag) setSpriteRecoverTexture(picture);

@@ -140,6 +140,23 @@ TEST_F(ItemTest, ItemsForwardTheStripsEventsByTheirOverlay) {
     }
 }
 
+TEST_F(ItemTest, ATapThatUnlocksAnItemLeavesItsPictureAsItWas) {
+    // The room takes the lock away in answer to the tap. The picture was never pressed (a locked item
+    // takes no touch-began), so there is no pressed look to give back.
+    ListMediator* strip = horizontalStrip(true, 3, {"getfree.png"});
+    GameListIconMediator* first = itemOf(strip, 0);
+    room->afterHook = [first](const std::string& hook) {
+        if (hook == "click") first->removeChildByTag(ListIconMediator::LOCK_TAG);
+    };
+    down(cellCentre(0));
+    up(cellCentre(0));
+    room->afterHook = nullptr;
+    step(15);
+    EXPECT_EQ(room->story(), "click0");
+    EXPECT_FALSE(first->hasLock());
+    EXPECT_FLOAT_EQ(first->getPicture()->getScale(), 1.0f);
+}
+
 TEST_F(ItemTest, AnItemWithoutAPictureIgnoresEveryEvent) {
     GameListIconMediator* empty = GameListIconMediator::initSprite(0, nullptr, "", "", "");
     empty->setparentNode(room.get());
