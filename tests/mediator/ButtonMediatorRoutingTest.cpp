@@ -101,7 +101,9 @@ TEST_F(RoutingTest, PullRulesDependOnTheRoom) {
         down(100, 100);
         move(c.x, c.y);
         EXPECT_EQ(room->getDropTargetNode() != nullptr, c.drags) << c.house << " " << c.tool << " " << c.x << "," << c.y;
-        if (c.drags) EXPECT_FALSE(room->isPickUpAnimated());
+        if (c.drags) {
+            EXPECT_FALSE(room->isPickUpAnimated());
+        }
         up(c.x, c.y);
         step(0.7f);  // the return flight or the hop ends
         ASSERT_EQ(room->getClickTargetNode(), nullptr);
@@ -158,7 +160,9 @@ TEST_F(RoutingTest, WhatATouchOnATrayItemClaims) {
         EXPECT_EQ(brush->getColor() == ve::Color3B(166, 166, 166), c.whitened) << c.name;
         step(0.35f);
         EXPECT_EQ(room->getDropTargetNode() != nullptr, c.heldPickUp) << c.name;
-        if (c.heldPickUp) EXPECT_EQ(room->getDropTargetNode()->getName(), expected) << c.name;
+        if (c.heldPickUp) {
+            EXPECT_EQ(room->getDropTargetNode()->getName(), expected) << c.name;
+        }
         up(100, 100);
         step(1.1f);
         room->setClickTargetNode(nullptr);
@@ -331,6 +335,36 @@ TEST_F(RoutingTest, DoctorRoomTissueBoxAndInsectTap) {
     EXPECT_EQ(room->getClickTargetNode(), nullptr);
     EXPECT_EQ(room->roomTouchBegans, 1);
     up(500, 500);
+}
+
+TEST_F(RoutingTest, InstrumentRoomTriesTheDoneButtonThenThePluck) {
+    shell.house = 5;
+    enter(room);
+    struct Case {
+        bool doneShown, anniu, playable, pluckClaims;
+        int doneTaps, plucks;
+        bool toTray;
+    };
+    const Case cases[] = {
+        {true, true, true, true, 1, 0, true},     // the done button is tried, then the tray as usual
+        {true, false, true, true, 0, 0, true},    // no button sprite: not even tried; no pluck either
+        {false, false, true, true, 0, 1, false},  // a pluck takes the touch
+        {false, false, true, false, 0, 1, true},  // a pluck that misses leaves it to the tray
+        {false, false, false, true, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        room->doneButtonShown = c.doneShown;
+        room->anniuSprite = c.anniu;
+        room->stringPlayable = c.playable;
+        room->roomTouchAnswer = c.pluckClaims;
+        room->doneButtonTaps = room->roomTouchBegans = 0;
+        down(100, 100);
+        EXPECT_EQ(room->doneButtonTaps, c.doneTaps) << c.doneShown << c.anniu << c.playable << c.pluckClaims;
+        EXPECT_EQ(room->roomTouchBegans, c.plucks) << c.doneShown << c.anniu << c.playable << c.pluckClaims;
+        EXPECT_EQ(room->getClickTargetNode() == brush, c.toTray) << c.doneShown << c.anniu << c.playable;
+        up(500, 500);
+        step(0.7f);
+    }
 }
 
 TEST_F(RoutingTest, WithoutATrayToolsAreFoundInTheGroups) {

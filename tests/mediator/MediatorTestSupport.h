@@ -69,7 +69,8 @@ public:
     // Room seam answers.
     int headType = 0, hairStep = 0, hairIndex = 0, stateType = 0;
     bool hairState = false, combingFinished = false;
-    int roomTouchBegans = 0;
+    bool doneButtonShown = false, anniuSprite = false, stringPlayable = false;
+    int roomTouchBegans = 0, doneButtonTaps = 0;
     bool roomTouchAnswer = true;
 
     void onVirtualDropBegin(ve::Touch*) override { ++dropBegins; }
@@ -95,6 +96,11 @@ public:
     bool queenTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
     int doctorStateType() const override { return stateType; }
     bool doctorTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
+    bool musicDoneButtonShown() const override { return doneButtonShown; }
+    bool musicStringPlayable() const override { return stringPlayable; }
+    bool musicHasAnniuSprite() const override { return anniuSprite; }
+    void musicSuoxiao(ve::Touch*) override { ++doneButtonTaps; }
+    bool musicTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
 
     ve::Vec2 beginPoint() const { return _beginPoint; }
 };
