@@ -10,7 +10,9 @@
 //
 // Queen's salon:
 //   queenDecodeJingziMove(touch)  the room's decodeJingziMove, called at every touch began
-//   queenHasHairState()           a current hair step state exists
+//   queenHasHairState()           the room's running step state exists: the hair state during hair care
+//                                 and also the crown state during the gem game (head type 2), whose
+//                                 touches reach queenTouchBegan only while it is answered true
 //   queenHairStep(), queenHairIndex()  that state's step and index
 //   queenHeadType()               the room's head type (0 none, 1 hair care, 2 crown gem game)
 //   queenCombingFinished()        the combing-finished flag
