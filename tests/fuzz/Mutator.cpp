@@ -162,19 +162,6 @@ std::vector<Mutant> Mutator::damage(const std::string& sample, int count) {
     return out;
 }
 
-std::vector<Mutant> Mutator::bitFlips(const std::string& sample, int count) {
-    std::vector<Mutant> out;
-    if (sample.empty()) return out;
-    for (int i = 0; i < count; ++i) {
-        std::size_t at = below(sample.size());
-        int bit = int(below(8));
-        Mutant m{"flip@" + show(at) + "." + std::to_string(bit), sample};
-        m.bytes[at] = char(m.bytes[at] ^ (1 << bit));
-        out.push_back(std::move(m));
-    }
-    return out;
-}
-
 std::vector<Mutant> Mutator::pick(std::vector<Mutant> all, std::size_t count) {
     if (all.size() <= count) return all;
     std::vector<std::size_t> order(all.size());

@@ -26,8 +26,6 @@ public:
 
     // `count` mutants, each with one to four random byte-level damages.
     std::vector<Mutant> damage(const std::string& sample, int count);
-    // Single bit flips at random positions.
-    std::vector<Mutant> bitFlips(const std::string& sample, int count);
     // `count` of the mutants chosen at random (all of them when there are fewer), in their order.
     std::vector<Mutant> pick(std::vector<Mutant> all, std::size_t count);
 

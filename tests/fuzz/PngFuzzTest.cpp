@@ -111,5 +111,18 @@ TEST_F(PngFuzzTest, ForgedHeadersAreRefusedWithoutReservingTheirSize) {
     });
 }
 
+TEST_F(PngFuzzTest, PicturesPackedAsTightlyAsDeflateAllowsStillDecode) {
+    begin("flat pictures");
+    for (auto [w, h] : {std::pair{4096, 1024}, std::pair{1, 65536 / 8}, std::pair{16384, 8}}) {
+        const std::string png = flatPng(w, h);
+        std::vector<std::uint8_t> rgba;
+        int dw = 0, dh = 0;
+        EXPECT_TRUE(ve::PngCodec::decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), rgba, dw, dh))
+            << w << "x" << h << " in " << png.size() << " bytes";
+        EXPECT_EQ(dw, w);
+        EXPECT_EQ(dh, h);
+    }
+}
+
 } // namespace
 } // namespace fuzz

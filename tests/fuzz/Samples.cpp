@@ -23,10 +23,11 @@ void writeBigEndian(std::string& b, std::size_t at, std::uint32_t v) {
 
 std::string encodeWithLibpng(int width, int height, int bitDepth, int colorType, int interlace,
                              const std::vector<std::vector<std::uint8_t>>& rows, const std::vector<png_color>& palette,
-                             const std::vector<png_byte>& transparency) {
+                             const std::vector<png_byte>& transparency, int level = Z_DEFAULT_COMPRESSION) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
+    png_set_compression_level(png, level);
     png_set_write_fn(
         png, &out,
         [](png_structp p, png_bytep data, png_size_t n) {
@@ -85,6 +86,12 @@ std::string pngOfKind(PngKind kind, int width, int height) {
         return encodeWithLibpng(width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, rows, {}, {});
     }
     return {};
+}
+
+std::string flatPng(int width, int height) {
+    std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(height),
+                                                std::vector<std::uint8_t>(static_cast<std::size_t>(width)));
+    return encodeWithLibpng(width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, rows, {}, {}, Z_BEST_COMPRESSION);
 }
 
 std::string withPngChecksums(std::string png) {

@@ -16,6 +16,8 @@ std::string pngRgba(int width, int height);
 // 16-bit gray with alpha, interlaced RGB.
 enum class PngKind { PALETTE, GRAY1, GRAY_ALPHA16, INTERLACED_RGB };
 std::string pngOfKind(PngKind kind, int width, int height);
+// A black 8-bit gray picture packed as tightly as deflate goes (about a thousand pixels a byte).
+std::string flatPng(int width, int height);
 // The bytes with every chunk's checksum recomputed, so damage inside a chunk reaches the decoder.
 std::string withPngChecksums(std::string png);
 // A PNG whose header says width × height (and bit depth, colour type, interlace) with a valid checksum,
