@@ -15,6 +15,16 @@ constexpr float kSnapSeconds = 0.2f;
 constexpr int kTakeNextPoints = 110;
 constexpr int kKeepPagePoints = 653;  // a right slide takes the previous page after 768 - 653 = 115
 const ve::Color3B kDotGrey(166, 166, 166);
+// The glide and the snaps. Moves follow whatever else moves the node, so two of them running together
+// add up and leave the tray between pages: each new one replaces the one before.
+constexpr int kTrayMotionTag = 0x7061;
+
+void moveTray(ve::Node* tray, float seconds, const ve::Vec2& to) {
+    tray->stopActionByTag(kTrayMotionTag);
+    ve::Action* motion = ve::MoveTo::create(seconds, to);
+    motion->setTag(kTrayMotionTag);
+    tray->runAction(motion);
+}
 }
 
 void ButtonMediator::onEnter() {
@@ -33,7 +43,7 @@ void ButtonMediator::onInitPage() {
     if (ve::Node* tray = getPageContainer()) {
         const float y = tray->getPositionY();
         tray->setPosition(PAGE_WIDTH * float(1 - count), y);
-        tray->runAction(ve::MoveTo::create(kOpeningGlideSeconds, ve::Vec2(0, y)));
+        moveTray(tray, kOpeningGlideSeconds, ve::Vec2(0, y));
     }
     _currentPage = 0;
     // The previous dot layer stays a child; a fresh one is built below.
@@ -50,16 +60,16 @@ void ButtonMediator::decodePage(bool toRight) {
         const float x = tray->getPositionX(), y = tray->getPositionY();
         const float lastX = -PAGE_WIDTH * float(count - 1);
         if (x > 0) {
-            tray->runAction(ve::MoveTo::create(kSnapSeconds, ve::Vec2(0, y)));
+            moveTray(tray, kSnapSeconds, ve::Vec2(0, y));
         } else if (x < lastX) {
-            tray->runAction(ve::MoveTo::create(kSnapSeconds, ve::Vec2(lastX, y)));
+            moveTray(tray, kSnapSeconds, ve::Vec2(lastX, y));
         } else {
             const int xi = int(x);
             const int q = xi / int(PAGE_WIDTH);
             const int r = (-xi) % int(PAGE_WIDTH);
             const bool takeNext = toRight ? r > kKeepPagePoints : r >= kTakeNextPoints;
             const int target = takeNext ? q - 1 : q;
-            tray->runAction(ve::MoveTo::create(kSnapSeconds, ve::Vec2(PAGE_WIDTH * float(target), y)));
+            moveTray(tray, kSnapSeconds, ve::Vec2(PAGE_WIDTH * float(target), y));
             page = target;
         }
     }
