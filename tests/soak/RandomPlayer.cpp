@@ -30,7 +30,7 @@ constexpr Weighted kWeights[] = {
     {Gesture::LONG_DRAG, 12},     {Gesture::EDGE_DRAG, 6},      {Gesture::DOUBLE_TAP, 8},
     {Gesture::SECOND_FINGER, 7},  {Gesture::REUSED_FINGER, 2},  {Gesture::BACK_KEY, 2},
     {Gesture::MENU, 6},           {Gesture::PHOTO_PANEL, 2},    {Gesture::BACKGROUND_DRAG, 3},
-    {Gesture::PAUSE, 1},          {Gesture::IDLE, 4},           {Gesture::STRAY, 2},
+    {Gesture::BACK_IN_DRAG, 1},        {Gesture::PAUSE, 1},          {Gesture::IDLE, 4},           {Gesture::STRAY, 2},
 };
 
 ve::Node* cardOf(GameScene* scene) {
@@ -50,7 +50,7 @@ void collectShown(ve::Node* node, std::vector<ve::Node*>& out) {
 const char* gestureName(Gesture gesture) {
     static const char* const kNames[] = {"tap",   "hold",        "short drag",  "long drag",      "edge drag",
                                          "double tap", "second finger", "reused finger", "back key", "menu",
-                                         "photo panel", "background drag", "pause", "idle", "stray"};
+                                         "photo panel", "background drag", "back in drag", "pause", "idle", "stray"};
     static_assert(std::size(kNames) == std::size_t(Gesture::COUNT));
     return kNames[int(gesture)];
 }
@@ -346,6 +346,20 @@ std::string RandomPlayer::play(Gesture gesture) {
         _session.frames(1);
         _session.up(0, q);
         what += " " + describe(p) + "->" + describe(q) + ", away " + std::to_string(away) + " frames";
+        break;
+    }
+    case Gesture::BACK_IN_DRAG: {
+        // The room may be switched away under the finger, which goes on moving and then lifts.
+        const ve::Vec2 p = pickStart();
+        _session.down(0, p);
+        _session.frames(intIn(0, 25));
+        const ve::Vec2 q = away(p, 10, 300);
+        slide(0, p, q, intIn(1, 6));
+        _session.backKey();
+        const int moves = intIn(1, 40);
+        slide(0, q, away(q, 10, 300), moves);
+        _session.up(0, q);
+        what += " " + describe(p) + "->" + describe(q) + ", " + std::to_string(moves) + " moves after";
         break;
     }
     case Gesture::PAUSE: {

@@ -32,6 +32,7 @@ enum class Gesture {
     MENU,            // the menu toggle, then one of its buttons
     PHOTO_PANEL,     // open the panel, touch around, mostly close it
     BACKGROUND_DRAG, // the application leaves in the middle of a drag
+    BACK_IN_DRAG,    // the back key while a finger is down
     PAUSE,
     IDLE,
     STRAY,           // moves and lifts of fingers that are not down

@@ -131,6 +131,10 @@ void SoakTest::expectSoundEnd() {
         EXPECT_EQ(room->getClickTargetNode(), nullptr) << "last gestures:\n" << player->history();
         EXPECT_EQ(room->getDropTargetNode(), nullptr) << "last gestures:\n" << player->history();
         EXPECT_EQ(room->getDropIcon(), nullptr) << "last gestures:\n" << player->history();
+        if (auto* tray = dynamic_cast<TrayRoom*>(room)) {
+            const std::string settled = tray->settledProblem();
+            EXPECT_TRUE(settled.empty()) << settled << "\nlast gestures:\n" << player->history();
+        }
     }
 }
 

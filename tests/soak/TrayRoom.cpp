@@ -1,5 +1,7 @@
 #include "soak/TrayRoom.h"
 
+#include <cmath>
+
 #include "game/app/GameScene.h"
 #include "game/app/RoomRegistry.h"
 #include "game/services/GameReaderManager.h"
@@ -42,8 +44,34 @@ void TrayRoom::onRun() {
         if (ve::Node* ui = GameReaderManager::getNodeReaderFile(tray.file, tray.anchor, tray.scaleMode)) {
             addChild(ui);
             setReaderUINode(ui);
+            for (ve::Node* child : ui->getChildren()) remember(child);
         }
     }
+}
+
+void TrayRoom::remember(ve::Node* node) {
+    // The page container moves with the finger; its pages and tools must not.
+    if (node->getName() != "page") _tools.push_back({node, node->getName(), node->getPosition(), node->isVisible()});
+    for (ve::Node* child : node->getChildren()) remember(child);
+}
+
+std::string TrayRoom::settledProblem() const {
+    std::string problems;
+    for (const Tool& tool : _tools) {
+        const ve::Vec2 at = tool.node->getPosition();
+        if (std::fabs(at.x - tool.position.x) > 0.5f || std::fabs(at.y - tool.position.y) > 0.5f)
+            problems += "'" + tool.name + "' moved from (" + std::to_string(tool.position.x) + "," +
+                        std::to_string(tool.position.y) + ") to (" + std::to_string(at.x) + "," + std::to_string(at.y) + "); ";
+        if (tool.node->isVisible() != tool.visible)
+            problems += "'" + tool.name + "' is " + (tool.visible ? "hidden" : "shown") + "; ";
+    }
+    if (ve::Node* pages = getPageContainer()) {
+        const float x = pages->getPositionX();
+        const float page = -x / PAGE_WIDTH;
+        if (std::fabs(page - std::round(page)) > 1e-3f || page < -1e-3f || page > float(getPageMaxNum() - 1) + 1e-3f)
+            problems += "the tray rests between pages at x " + std::to_string(x) + "; ";
+    }
+    return problems;
 }
 
 void TrayRoom::installForAllRooms() {

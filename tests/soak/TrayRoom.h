@@ -2,6 +2,9 @@
 // room's real tray scene file as its reader UI node, so random touches reach the drag, drop, hop and
 // page paths with the tool names of that room. It adds no room rules of its own.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Create.h"
 #include "game/mediator/ButtonMediator.h"
 
@@ -26,11 +29,24 @@ public:
     };
     static Reports reports;
 
+    // Empty when, with every gesture over, each tool of the tray is back where it was built and shown as
+    // it was, and the tray rests on one of its pages.
+    std::string settledProblem() const;
+
     // Puts this stand-in in place of the built-in mediator of every room that has a tray.
     static void installForAllRooms();
 
 private:
+    struct Tool {
+        ve::Node* node;
+        std::string name;
+        ve::Vec2 position;
+        bool visible;
+    };
+    void remember(ve::Node* node);
+
     bool _built = false;
+    std::vector<Tool> _tools;
 };
 
 } // namespace soak
