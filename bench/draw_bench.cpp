@@ -1,6 +1,6 @@
 // Headless drawing speed: a 768 × 1024 offscreen frame of 500 sprites of 128 × 128 points from four
-// textures, drawn by SDL's software renderer. Upright sprites are copied as rectangles; turned ones
-// are rasterised as triangles, so the mix of rotations sets the cost. Reports frames per second.
+// textures, drawn by the software rasteriser. Upright sprites read their texels along rows, turned ones
+// across them, so the mix of rotations shows what turning costs. Reports frames per second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -56,7 +56,7 @@ void drawFrames(benchmark::State& state) {
         target.end(false);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["sdl_calls_per_frame"] =
+    state.counters["batches_per_frame"] =
         double(target.getRenderer()->geometryCallCount()) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     scene->release();
     for (ve::Texture2D* t : textures) t->release();

@@ -14,24 +14,20 @@ OffscreenTarget::OffscreenTarget(int width, int height) {
         return;
     }
     _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (_surface) _sdl = SDL_CreateSoftwareRenderer(_surface);
-    if (!_sdl) {
+    if (!_surface) {
         log::enginef("cannot make an offscreen picture of %dx%d pixels: %s", width, height, SDL_GetError());
-        if (_surface) SDL_FreeSurface(_surface);
-        _surface = nullptr;
         return;
     }
     _width = width;
     _height = height;
-    _renderer = std::make_unique<SdlRenderer>(_sdl, false);
+    _renderer = std::make_unique<SdlRenderer>(_surface);
     _renderer->setViewport(Viewport::identity(width, height));
     _renderer->beginFrame(Color4B(0, 0, 0, 0));
     _renderer->endFrame();
 }
 
 OffscreenTarget::~OffscreenTarget() {
-    _renderer.reset();  // its SDL textures go before their renderer
-    if (_sdl) SDL_DestroyRenderer(_sdl);
+    _renderer.reset();
     if (_surface) SDL_FreeSurface(_surface);
 }
 
@@ -49,7 +45,6 @@ void OffscreenTarget::beginKeeping() {
 void OffscreenTarget::end(bool releaseTextures) {
     if (!_renderer) return;
     _renderer->endFrame();
-    SDL_RenderFlush(_sdl);
     if (releaseTextures) _renderer->textureCache().clear();
 }
 
@@ -57,7 +52,6 @@ bool OffscreenTarget::readPixels(std::vector<std::uint8_t>& rgba) {
     rgba.clear();
     if (!_renderer) return false;
     _renderer->flush();
-    SDL_RenderFlush(_sdl);
     rgba.resize(std::size_t(_width) * std::size_t(_height) * 4);
     if (SDL_MUSTLOCK(_surface)) SDL_LockSurface(_surface);
     const auto* src = static_cast<const std::uint8_t*>(_surface->pixels);

@@ -1,4 +1,4 @@
-// A W × H RGBA picture drawn by SDL's software renderer: the surface of render textures, of the
+// A W × H RGBA picture drawn by our software rasteriser: the surface of render textures, of the
 // headless frame and of screenshots. One point is one pixel, origin bottom left (the renderer flips y).
 // The surface holds premultiplied colour, which is what "over" blending onto a transparent start
 // produces; reading back gives straight alpha again, as images and PNG files expect.
@@ -42,7 +42,6 @@ public:
 private:
     int _width = 0, _height = 0;
     SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Texture2D.h"
@@ -42,6 +43,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, bool smooth) : _sdl(sdl), _textures(
     _viewport = Viewport::identity(w, h);
 }
 
+SdlRenderer::SdlRenderer(SDL_Surface* surface) : _surface(surface) {
+    int w = 0, h = 0;
+    outputSize(w, h);
+    _viewport = Viewport::identity(w, h);
+}
+
 SdlRenderer::~SdlRenderer() = default;
 
 SDL_BlendMode SdlRenderer::blendModeFor(const BlendFunc& blend) {
@@ -54,13 +61,23 @@ SDL_BlendMode SdlRenderer::blendModeFor(const BlendFunc& blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
+void SdlRenderer::outputSize(int& w, int& h) const {
+    w = h = 0;
+    if (_surface) {
+        w = _surface->w;
+        h = _surface->h;
+    } else if (_sdl) {
+        SDL_GetRendererOutputSize(_sdl, &w, &h);
+    }
+}
+
 void SdlRenderer::setViewport(const Viewport& viewport) {
     flush();
     _viewport = viewport;
     if (_inFrame) {
         _clips.resize(1);
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(_sdl, &w, &h);
+        outputSize(w, h);
         _clips[0] = _viewport.canvasPixels().intersect(PixelRect{0, 0, w, h});
         applyClip();
     }
@@ -69,7 +86,7 @@ void SdlRenderer::setViewport(const Viewport& viewport) {
 void SdlRenderer::beginFrameKeeping() {
     flush();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    outputSize(w, h);
     _clips.assign(1, _viewport.canvasPixels().intersect(PixelRect{0, 0, w, h}));
     _inFrame = true;
     applyClip();
@@ -77,6 +94,11 @@ void SdlRenderer::beginFrameKeeping() {
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
     flush();
+    if (_surface) {
+        SDL_FillRect(_surface, nullptr, SDL_MapRGBA(_surface->format, clear.r, clear.g, clear.b, clear.a));
+        beginFrameKeeping();
+        return;
+    }
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_sdl);
@@ -92,13 +114,13 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::present() {
     endFrame();
-    SDL_RenderPresent(_sdl);
+    if (_sdl) SDL_RenderPresent(_sdl);
 }
 
 void SdlRenderer::applyClip() {
     const PixelRect& top = _clips.back();
     _clipEmpty = top.empty();
-    if (_clipEmpty) return;  // nothing is drawn; SDL would read an empty rectangle as "no clipping"
+    if (_clipEmpty || _surface) return;  // nothing is drawn; SDL would read an empty rectangle as "no clipping"
     SDL_Rect rect{top.x, top.y, top.w, top.h};
     SDL_RenderSetClipRect(_sdl, &rect);
 }
@@ -124,15 +146,21 @@ bool SdlRenderer::prepareBatch(const Texture2D* texture, const BlendFunc& blend)
     std::uint64_t id = texture ? texture->getUniqueId() : 0;
     std::uint64_t version = texture ? texture->getVersion() : 0;
     bool sameBatch = !_vertices.empty() && mode == _batchBlend && id == _batchTextureId &&
-                     version == _batchTextureVersion && (texture != nullptr) == (_batchTexture != nullptr);
+                     version == _batchTextureVersion && (texture != nullptr) == _batchTextured;
     if (sameBatch) return true;
     flush();
     SDL_Texture* sdlTexture = nullptr;
-    if (texture) {
+    const SoftwareRasterizer::Texture* pixels = nullptr;
+    if (texture && _surface) {
+        pixels = _textures.getCopy(*texture);
+        if (!pixels) return false;
+    } else if (texture) {
         sdlTexture = _textures.get(*texture);
         if (!sdlTexture) return false;
     }
+    _batchTextured = texture != nullptr;
     _batchTexture = sdlTexture;
+    _batchPixels = pixels;
     _batchTextureId = id;
     _batchTextureVersion = version;
     _batchBlend = mode;
@@ -176,8 +204,8 @@ void SdlRenderer::appendTriangle(const Texture2D* texture, int a, int b, int c) 
     _indices.insert(_indices.end(), {a, b, c});
     // SDL's software renderer turns two triangles that make a rectangle into a blit, which can flip
     // but not turn: a picture shown turned (a sheet frame stored turned, say) would come out mirrored.
-    // An empty triangle after each turned one keeps such pairs apart.
-    if (texture && showsTextureTurned(_vertices[a], _vertices[b], _vertices[c], float(texture->getPixelsWide()),
+    // An empty triangle after each turned one keeps such pairs apart. Our own rasteriser needs none.
+    if (texture && !_surface && showsTextureTurned(_vertices[a], _vertices[b], _vertices[c], float(texture->getPixelsWide()),
                                       float(texture->getPixelsHigh())))
         _indices.insert(_indices.end(), {a, a, a});
 }
@@ -204,7 +232,10 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Text
 
 void SdlRenderer::flush() {
     if (_vertices.empty()) return;
-    if (!_indices.empty()) {
+    if (!_indices.empty() && _surface) {
+        rasterizeBatch();
+        ++_geometryCalls;
+    } else if (!_indices.empty()) {
         if (_batchTexture) {
             SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
         } else {
@@ -220,16 +251,47 @@ void SdlRenderer::flush() {
     _indices.clear();
 }
 
+void SdlRenderer::rasterizeBatch() {
+    if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) return;
+    SoftwareRasterizer raster(static_cast<std::uint8_t*>(_surface->pixels), _surface->w, _surface->h, _surface->pitch);
+    if (!_clips.empty()) raster.setClip(_clips.back());
+    SoftwareRasterizer::Blend blend = SoftwareRasterizer::Blend::Over;
+    switch (_batchBlend) {
+    case SDL_BLENDMODE_ADD: blend = SoftwareRasterizer::Blend::Add; break;
+    case SDL_BLENDMODE_MOD: blend = SoftwareRasterizer::Blend::Modulate; break;
+    case SDL_BLENDMODE_NONE: blend = SoftwareRasterizer::Blend::Replace; break;
+    default: break;
+    }
+    auto corner = [&](int index) {
+        const SDL_Vertex& v = _vertices[std::size_t(index)];
+        return SoftwareRasterizer::Vertex{v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y,
+                                          Color4B(v.color.r, v.color.g, v.color.b, v.color.a)};
+    };
+    for (std::size_t i = 0; i + 2 < _indices.size(); i += 3)
+        raster.drawTriangle(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]), corner(_indices[i + 2]), blend);
+    if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
+}
+
 bool SdlRenderer::readCanvas(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     flush();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    outputSize(w, h);
     PixelRect area = _viewport.canvasPixels().intersect(PixelRect{0, 0, w, h});
     width = area.w;
     height = area.h;
     rgba.clear();
     if (area.empty()) return false;
     rgba.resize(std::size_t(area.w) * std::size_t(area.h) * 4);
+    if (_surface) {
+        if (SDL_MUSTLOCK(_surface)) SDL_LockSurface(_surface);
+        const auto* pixels = static_cast<const std::uint8_t*>(_surface->pixels);
+        for (int y = 0; y < area.h; ++y)
+            std::memcpy(rgba.data() + std::size_t(y) * std::size_t(area.w) * 4,
+                        pixels + std::size_t(area.y + y) * std::size_t(_surface->pitch) + std::size_t(area.x) * 4,
+                        std::size_t(area.w) * 4);
+        if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
+        return true;
+    }
     SDL_Rect rect{area.x, area.y, area.w, area.h};
     if (SDL_RenderReadPixels(_sdl, &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) != 0) {
         log::enginef("cannot read the drawn pixels: %s", SDL_GetError());

@@ -1,7 +1,9 @@
-// The real renderer: draws through an SDL2 renderer, which is a window's (accelerated where there is
-// one) or a software one on an RGBA surface (headless mode, render textures, screenshots).
-// Quads and triangles go to SDL_RenderGeometry with their full affine shape; consecutive draws with one
-// texture and blend are batched into one call. Points map to pixels through a Viewport (y flipped).
+// The real renderer: draws through an SDL2 renderer (a window's, accelerated where there is one), or
+// with our own software rasteriser straight into an RGBA surface (headless mode, render textures,
+// screenshots), where SDL's software triangles would be too slow.
+// Quads and triangles keep their full affine shape; consecutive draws with one texture and blend are
+// batched into one SDL_RenderGeometry call (or one pass of the rasteriser). Points map to pixels
+// through a Viewport (y flipped).
 // Textures are straight alpha: normal blending is SDL's blend mode, additive is SDL's add; other factor
 // pairs map to the nearest of those. A source factor of one means the vertex colours come scaled by
 // their alpha (premultiplied). Leaves presenting to the window's owner except through present().
@@ -13,6 +15,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlTextureCache.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Viewport.h"
 
 namespace ve {
@@ -22,10 +25,14 @@ public:
     // Draws through `sdl` (not owned; it must outlive this object). `smooth` selects linear texture
     // filtering; software targets use nearest so that their pixels are exact.
     SdlRenderer(SDL_Renderer* sdl, bool smooth);
+    // Draws into `surface` (not owned; 32-bit RGBA, kept premultiplied) with the software rasteriser:
+    // nearest sampling, like SDL's software renderer.
+    explicit SdlRenderer(SDL_Surface* surface);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Null when drawing into a surface.
     SDL_Renderer* getSdlRenderer() const { return _sdl; }
     // Points to pixels; drawing is confined to the viewport's canvas.
     void setViewport(const Viewport& viewport);
@@ -53,7 +60,7 @@ public:
     void popClip() override;
 
     SdlTextureCache& textureCache() { return _textures; }
-    // SDL_RenderGeometry calls made so far (batching shows here).
+    // SDL_RenderGeometry calls (or rasteriser passes) made so far (batching shows here).
     std::uint64_t geometryCallCount() const { return _geometryCalls; }
 
     static SDL_BlendMode blendModeFor(const BlendFunc& blend);
@@ -65,8 +72,11 @@ private:
     void appendVertex(const TexturedVertex& v, bool premultiplied);
     void appendTriangle(const Texture2D* texture, int a, int b, int c);
     void applyClip();
+    void outputSize(int& w, int& h) const;
+    void rasterizeBatch();
 
-    SDL_Renderer* _sdl;
+    SDL_Renderer* _sdl = nullptr;
+    SDL_Surface* _surface = nullptr;
     SdlTextureCache _textures;
     Viewport _viewport;
     bool _inFrame = false;
@@ -75,7 +85,9 @@ private:
     bool _clipEmpty = false;
 
     // The pending batch.
+    bool _batchTextured = false;
     SDL_Texture* _batchTexture = nullptr;
+    const SoftwareRasterizer::Texture* _batchPixels = nullptr;  // when drawing into a surface
     std::uint64_t _batchTextureId = 0;
     std::uint64_t _batchTextureVersion = 0;
     SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;

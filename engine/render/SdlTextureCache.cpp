@@ -9,6 +9,8 @@ namespace ve {
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, bool smooth) : _renderer(renderer), _smooth(smooth) {}
 
+SdlTextureCache::SdlTextureCache() : _copies(true) {}
+
 SdlTextureCache::~SdlTextureCache() { clear(); }
 
 void SdlTextureCache::clear() {
@@ -24,6 +26,16 @@ bool SdlTextureCache::isStale(const Texture2D& texture) const {
 }
 
 SDL_Texture* SdlTextureCache::get(const Texture2D& texture) {
+    Entry* entry = use(texture);
+    return entry ? entry->sdl : nullptr;
+}
+
+const SoftwareRasterizer::Texture* SdlTextureCache::getCopy(const Texture2D& texture) {
+    Entry* entry = use(texture);
+    return entry && entry->copy.rgba ? &entry->copy : nullptr;
+}
+
+SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
     const Image& pixels = texture.getPixels();
     if (pixels.isEmpty() || pixels.getWidth() <= 0 || pixels.getHeight() <= 0) return nullptr;
     auto [it, inserted] = _entries.try_emplace(texture.getUniqueId());
@@ -40,12 +52,18 @@ SDL_Texture* SdlTextureCache::get(const Texture2D& texture) {
             entry.sdl = nullptr;
         }
     }
-    return entry.sdl;
+    return &entry;
 }
 
 bool SdlTextureCache::upload(const Texture2D& texture, Entry& entry) {
     const Image& pixels = texture.getPixels();
     int width = pixels.getWidth(), height = pixels.getHeight();
+    if (_copies) {
+        entry.pixels.assign(pixels.getData(), pixels.getData() + pixels.getDataLen());
+        entry.copy = SoftwareRasterizer::Texture{entry.pixels.data(), width, height};
+        ++_uploads;
+        return true;
+    }
     if (entry.sdl && (entry.width != width || entry.height != height)) {
         SDL_DestroyTexture(entry.sdl);
         entry.sdl = nullptr;

@@ -1,4 +1,6 @@
-// The SDL copies of our textures for one SDL renderer, keyed by the texture's unique id. A texture is
+// The copies of our textures made for drawing, keyed by the texture's unique id: SDL textures for one
+// SDL renderer, or plain copies of the pixels for the software rasteriser (which must not see a
+// texture change under a batch still waiting to be drawn). A texture is
 // uploaded when first drawn and again whenever its version changes. The cache holds a reference on
 // each texture it has a copy of, so that at the end of a frame it can tell a texture nobody else
 // holds any more and free both at once (replacing a texture many times a second leaves no copies
@@ -6,8 +8,10 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,12 +26,17 @@ public:
 
     // `smooth` picks linear filtering (windows) over nearest (software targets, so pixels are exact).
     SdlTextureCache(SDL_Renderer* renderer, bool smooth);
+    // Keeps copies of the pixels instead (use getCopy()).
+    SdlTextureCache();
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
     // The SDL texture showing the texture's current pixels; none for an empty texture or when SDL fails.
     SDL_Texture* get(const Texture2D& texture);
+    // For a cache of pixel copies: the texture's pixels as they were when first asked for at their
+    // current version; null for an empty texture. Valid until the entry is uploaded again or freed.
+    const SoftwareRasterizer::Texture* getCopy(const Texture2D& texture);
     // Whether get() would upload (new texture or changed version).
     bool isStale(const Texture2D& texture) const;
     // Ends a frame: frees the entries of textures only the cache still holds, and those not drawn in
@@ -43,14 +52,19 @@ private:
     struct Entry {
         RefPtr<Texture2D> texture;
         SDL_Texture* sdl = nullptr;
+        std::vector<std::uint8_t> pixels;  // when copying
+        SoftwareRasterizer::Texture copy;
         std::uint64_t version = 0;
         int width = 0, height = 0;
         std::uint64_t lastUsedFrame = 0;
     };
+    // The texture's entry, uploaded if stale; null for an empty texture.
+    Entry* use(const Texture2D& texture);
     bool upload(const Texture2D& texture, Entry& entry);
 
-    SDL_Renderer* _renderer;
-    bool _smooth;
+    SDL_Renderer* _renderer = nullptr;
+    bool _smooth = false;
+    bool _copies = false;
     std::unordered_map<std::uint64_t, Entry> _entries;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;

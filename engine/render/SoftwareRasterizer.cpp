@@ -1,0 +1,340 @@
+// Scanline rasterisation: per row the span between the triangle's edges at the row's pixel centres,
+// then texture coordinates and colours stepped across it in fixed point. The triangle's attributes are
+// planes over the screen (affine mapping), evaluated afresh at every span's first pixel so that no
+// error builds up from row to row.
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace ve {
+namespace {
+
+using Blend = SoftwareRasterizer::Blend;
+using Vertex = SoftwareRasterizer::Vertex;
+
+// Pixels are handled as 32-bit words of four bytes in memory order red, green, blue, alpha.
+constexpr int ALPHA_SHIFT = std::endian::native == std::endian::little ? 24 : 0;
+constexpr std::uint32_t ALPHA_MASK = 0xffu << ALPHA_SHIFT;
+
+inline std::uint32_t load(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+// a·b/255 rounded to nearest, exact for bytes.
+inline unsigned mul255(unsigned a, unsigned b) {
+    unsigned t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint32_t pack(unsigned r, unsigned g, unsigned b, unsigned a) {
+    std::uint8_t bytes[4] = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
+    return load(bytes);
+}
+
+// Blending works on two bytes of a pixel at once, each in 16 bits, and takes alpha as a fraction of
+// 256 (255 counted as 256), so that full and no coverage are exact and the rest is off by one at most.
+constexpr std::uint32_t EVEN_BYTES = 0x00ff00ffu;
+
+inline unsigned fractionOf256(unsigned alpha) { return alpha + (alpha >> 7); }
+
+// Every byte times k/256 (k up to 256), rounded.
+inline std::uint32_t scaled(std::uint32_t p, unsigned k) {
+    std::uint32_t even = ((p & EVEN_BYTES) * k + 0x00800080u) >> 8 & EVEN_BYTES;
+    std::uint32_t odd = (((p >> 8) & EVEN_BYTES) * k + 0x00800080u) & ~EVEN_BYTES;
+    return even | odd;
+}
+
+// p·k + q·(256 − k), over 256, rounded: no byte can pass 255.
+inline std::uint32_t mix(std::uint32_t p, std::uint32_t q, unsigned k) {
+    unsigned j = 256 - k;
+    std::uint32_t even = ((p & EVEN_BYTES) * k + (q & EVEN_BYTES) * j + 0x00800080u) >> 8 & EVEN_BYTES;
+    std::uint32_t odd = (((p >> 8) & EVEN_BYTES) * k + ((q >> 8) & EVEN_BYTES) * j + 0x00800080u) & ~EVEN_BYTES;
+    return even | odd;
+}
+
+// Bytewise sum, each held at 255.
+inline std::uint32_t saturatingSum(std::uint32_t p, std::uint32_t q) {
+    std::uint32_t even = (p & EVEN_BYTES) + (q & EVEN_BYTES);
+    std::uint32_t odd = ((p >> 8) & EVEN_BYTES) + ((q >> 8) & EVEN_BYTES);
+    // A carry out of a byte turns the byte to 255.
+    std::uint32_t evenCarries = (even >> 8) & 0x00010001u, oddCarries = (odd >> 8) & 0x00010001u;
+    even |= (evenCarries << 8) - evenCarries;
+    odd |= (oddCarries << 8) - oddCarries;
+    return (even & EVEN_BYTES) | ((odd & EVEN_BYTES) << 8);
+}
+
+// The picture holds premultiplied colour; sources come straight, `a` being the source's alpha.
+template <Blend B>
+inline void blendPixel(std::uint8_t* out, std::uint32_t source, unsigned a) {
+    if constexpr (B == Blend::Over) {
+        if (a == 0) return;
+        if (a == 255) {
+            store(out, source);
+            return;
+        }
+        // Alpha blends towards full as colour blends towards the source's.
+        store(out, mix(source | ALPHA_MASK, load(out), fractionOf256(a)));
+    } else if constexpr (B == Blend::Add) {
+        if (a == 0) return;
+        store(out, saturatingSum(load(out), scaled(source & ~ALPHA_MASK, fractionOf256(a))));
+    } else if constexpr (B == Blend::Modulate) {
+        std::uint8_t s[4];
+        store(s, source);
+        for (int k = 0; k < 3; ++k) out[k] = std::uint8_t(mul255(s[k], out[k]));
+    } else {
+        store(out, (scaled(source, fractionOf256(a)) & ~ALPHA_MASK) | (a << ALPHA_SHIFT));
+    }
+}
+
+// Fixed point with 32 fraction bits. Values are stepped in unsigned arithmetic so that the absurd
+// gradients of a sliver of a triangle wrap instead of overflowing; reads clamp where that could happen.
+constexpr double FIXED_ONE = 4294967296.0;
+constexpr double FIXED_LIMIT = 1073741824.0;  // 2^30: far beyond any texel or colour value
+
+inline std::uint64_t toFixed(double v) {
+    return std::uint64_t(std::int64_t(std::clamp(v, -FIXED_LIMIT, FIXED_LIMIT) * FIXED_ONE));
+}
+
+inline std::int64_t wholePart(std::uint64_t fixed) { return std::int64_t(fixed) >> 32; }
+
+inline int wholePart(std::uint64_t fixed, int lo, int hi) {
+    return int(std::clamp<std::int64_t>(wholePart(fixed), lo, hi));
+}
+
+// The least whole number not below v, for v well inside the int range.
+inline double ceilSmall(double v) {
+    double whole = double(std::int64_t(v));
+    return whole < v ? whole + 1 : whole;
+}
+
+// An attribute that varies linearly over the screen.
+struct Plane {
+    double origin = 0, dx = 0, dy = 0;
+    double x0 = 0, y0 = 0;
+    double at(double x, double y) const { return origin + dx * (x - x0) + dy * (y - y0); }
+};
+
+Plane planeOf(const Vertex& a, const Vertex& b, const Vertex& c, double det, double va, double vb, double vc) {
+    double ex1 = double(b.x) - a.x, ey1 = double(b.y) - a.y, ex2 = double(c.x) - a.x, ey2 = double(c.y) - a.y;
+    Plane p;
+    p.origin = va;
+    p.x0 = a.x;
+    p.y0 = a.y;
+    p.dx = ((vb - va) * ey2 - (vc - va) * ey1) / det;
+    p.dy = ((vc - va) * ex1 - (vb - va) * ex2) / det;
+    return p;
+}
+
+// An edge from `top` down to `bottom`, crossing rows at x = top.x + (y − top.y) · slope. Always set up
+// from its upper end, so that the two triangles sharing an edge see the same crossings.
+struct Edge {
+    double x0, y0, slope;
+    Edge(const Vertex& top, const Vertex& bottom) : x0(top.x), y0(top.y) {
+        double height = double(bottom.y) - top.y;
+        slope = height > 0 ? (double(bottom.x) - top.x) / height : 0;
+    }
+    double xAt(double y) const { return x0 + (y - y0) * slope; }
+};
+
+enum class Shade {
+    Plain,   // texture colour as it is (white vertices)
+    Tinted,  // times one colour
+    Varying, // times the colour interpolated at each pixel
+};
+
+struct Span {
+    const std::uint8_t* texels;
+    std::size_t texWidth;
+    int sLo, sHi, tLo, tHi;  // texel indices the triangle may read
+    std::uint64_t s, t, ds, dt;
+    Color4B tint;
+    std::uint64_t colour[4], dColour[4];
+};
+
+// `Clamped`: the span's texture coordinates may stray outside the triangle's texels (rounding at
+// its edges), so each read is clamped.
+template <Blend B, Shade S, bool Clamped>
+void fillSpan(std::uint8_t* out, int count, const Span& span) {
+    // Locals throughout: the stores through `out` could otherwise alias the span and force reloads.
+    const std::uint8_t* const texels = span.texels;
+    const std::size_t texWidth = span.texWidth;
+    const int sLo = span.sLo, sHi = span.sHi, tLo = span.tLo, tHi = span.tHi;
+    std::uint64_t s = span.s, t = span.t;
+    const std::uint64_t ds = span.ds, dt = span.dt;
+    const Color4B tint = span.tint;
+    std::uint64_t colour[4] = {}, dColour[4] = {};
+    if constexpr (S == Shade::Varying) {
+        for (int k = 0; k < 4; ++k) colour[k] = span.colour[k], dColour[k] = span.dColour[k];
+    }
+    if constexpr (!Clamped && S == Shade::Plain) {
+        if (dt == 0) {
+            // An upright picture reads along one row of texels.
+            const std::uint8_t* line = texels + std::size_t(wholePart(t)) * texWidth * 4;
+            for (int i = 0; i < count; ++i, out += 4) {
+                std::uint32_t texel = load(line + std::size_t(wholePart(s)) * 4);
+                s += ds;
+                blendPixel<B>(out, texel, texel >> ALPHA_SHIFT & 0xffu);
+            }
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i, out += 4) {
+        std::size_t row, column;
+        if constexpr (Clamped) {
+            row = std::size_t(wholePart(t, tLo, tHi)), column = std::size_t(wholePart(s, sLo, sHi));
+        } else {
+            row = std::size_t(wholePart(t)), column = std::size_t(wholePart(s));
+        }
+        std::uint32_t texel = load(texels + (row * texWidth + column) * 4);
+        s += ds;
+        t += dt;
+        if constexpr (S == Shade::Plain) {
+            blendPixel<B>(out, texel, texel >> ALPHA_SHIFT & 0xffu);
+        } else {
+            std::uint8_t c[4];
+            store(c, texel);
+            unsigned r, g, b, a;
+            if constexpr (S == Shade::Tinted) {
+                r = mul255(c[0], tint.r), g = mul255(c[1], tint.g), b = mul255(c[2], tint.b), a = mul255(c[3], tint.a);
+            } else {
+                r = mul255(c[0], unsigned(wholePart(colour[0], 0, 255)));
+                g = mul255(c[1], unsigned(wholePart(colour[1], 0, 255)));
+                b = mul255(c[2], unsigned(wholePart(colour[2], 0, 255)));
+                a = mul255(c[3], unsigned(wholePart(colour[3], 0, 255)));
+                for (int k = 0; k < 4; ++k) colour[k] += dColour[k];
+            }
+            blendPixel<B>(out, pack(r, g, b, a), a);
+        }
+    }
+}
+
+using SpanFunction = void (*)(std::uint8_t*, int, const Span&);
+
+template <Blend B, Shade S>
+SpanFunction spanFor(bool clamped) {
+    return clamped ? fillSpan<B, S, true> : fillSpan<B, S, false>;
+}
+
+template <Blend B>
+SpanFunction spanFor(Shade shade, bool clamped) {
+    switch (shade) {
+    case Shade::Plain: return spanFor<B, Shade::Plain>(clamped);
+    case Shade::Tinted: return spanFor<B, Shade::Tinted>(clamped);
+    case Shade::Varying: break;
+    }
+    return spanFor<B, Shade::Varying>(clamped);
+}
+
+SpanFunction spanFor(Blend blend, Shade shade, bool clamped) {
+    switch (blend) {
+    case Blend::Over: return spanFor<Blend::Over>(shade, clamped);
+    case Blend::Add: return spanFor<Blend::Add>(shade, clamped);
+    case Blend::Modulate: return spanFor<Blend::Modulate>(shade, clamped);
+    case Blend::Replace: break;
+    }
+    return spanFor<Blend::Replace>(shade, clamped);
+}
+
+// Whether stepping `count` pixels from `start` keeps to [lo, hi]: both ends inside, and steps small
+// enough that the fixed-point sum cannot wrap between them.
+bool staysWithin(std::uint64_t start, std::uint64_t step, double stepValue, int count, int lo, int hi) {
+    if (!(std::fabs(stepValue) * count < FIXED_LIMIT)) return false;
+    std::int64_t first = wholePart(start), last = wholePart(start + step * std::uint64_t(count - 1));
+    return first >= lo && first <= hi && last >= lo && last <= hi;
+}
+
+bool finite(const Vertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
+}
+
+// The texel indices a coordinate range in texels covers, within the texture.
+void texelRange(double a, double b, double c, int size, int& lo, int& hi) {
+    double least = std::min({a, b, c}), most = std::max({a, b, c});
+    lo = int(std::clamp(std::floor(least), 0.0, double(size - 1)));
+    hi = int(std::clamp(std::ceil(most) - 1, double(lo), double(size - 1)));
+}
+
+const std::uint8_t WHITE_TEXEL[4] = {255, 255, 255, 255};
+
+} // namespace
+
+SoftwareRasterizer::SoftwareRasterizer(std::uint8_t* pixels, int width, int height, int pitch)
+    : _pixels(pixels), _width(width), _height(height), _pitch(pitch), _clip{0, 0, width, height} {}
+
+void SoftwareRasterizer::setClip(const PixelRect& clip) { _clip = clip.intersect(PixelRect{0, 0, _width, _height}); }
+
+void SoftwareRasterizer::drawTriangle(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                                      Blend blend) {
+    if (!_pixels || _clip.empty() || !finite(a) || !finite(b) || !finite(c)) return;
+    double det = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    if (!(std::fabs(det) > 1e-9)) return;  // no area
+
+    const Vertex* sorted[3] = {&a, &b, &c};
+    std::sort(sorted, sorted + 3, [](const Vertex* p, const Vertex* q) { return p->y < q->y; });
+    const Vertex &top = *sorted[0], &middle = *sorted[1], &bottom = *sorted[2];
+    // Rows and columns whose pixel centres are inside: top and left edges included, bottom and right not.
+    double firstRow = std::max(double(_clip.y), std::ceil(double(top.y) - 0.5));
+    double endRow = std::min(double(_clip.y + _clip.h), std::ceil(double(bottom.y) - 0.5));
+    if (firstRow >= endRow) return;
+
+    Span span{};
+    bool textured = texture && texture->rgba && texture->width > 0 && texture->height > 0;
+    span.texels = textured ? texture->rgba : WHITE_TEXEL;
+    int texWidth = textured ? texture->width : 1, texHeight = textured ? texture->height : 1;
+    span.texWidth = std::size_t(texWidth);
+    double w = texWidth, h = texHeight;
+    Plane s = planeOf(a, b, c, det, a.u * w, b.u * w, c.u * w);
+    Plane t = planeOf(a, b, c, det, a.v * h, b.v * h, c.v * h);
+    texelRange(a.u * w, b.u * w, c.u * w, texWidth, span.sLo, span.sHi);
+    texelRange(a.v * h, b.v * h, c.v * h, texHeight, span.tLo, span.tHi);
+    span.ds = toFixed(s.dx);
+    span.dt = toFixed(t.dx);
+
+    Shade shade = Shade::Plain;
+    Plane colour[4];
+    if (!(a.color == b.color && a.color == c.color)) {
+        shade = Shade::Varying;
+        auto channel = [](const Color4B& v, int k) { return double(k == 0 ? v.r : k == 1 ? v.g : k == 2 ? v.b : v.a); };
+        for (int k = 0; k < 4; ++k) {
+            colour[k] = planeOf(a, b, c, det, channel(a.color, k), channel(b.color, k), channel(c.color, k));
+            span.dColour[k] = toFixed(colour[k].dx);
+        }
+    } else if (!(a.color == Color4B(255, 255, 255, 255))) {
+        shade = Shade::Tinted;
+        span.tint = a.color;
+    }
+    SpanFunction fillExact = spanFor(blend, shade, false), fillClamped = spanFor(blend, shade, true);
+
+    const double clipLeft = _clip.x, clipRight = _clip.x + _clip.w;
+    // The first column whose pixel centre is not left of x, within the clip.
+    auto column = [clipLeft, clipRight](double x) {
+        return std::clamp(ceilSmall(std::clamp(x - 0.5, clipLeft - 1, clipRight + 1)), clipLeft, clipRight);
+    };
+    const Edge longEdge(top, bottom), upperEdge(top, middle), lowerEdge(middle, bottom);
+    for (int y = int(firstRow); y < int(endRow); ++y) {
+        double centreY = y + 0.5;
+        double longX = longEdge.xAt(centreY);
+        double shortX = centreY < middle.y ? upperEdge.xAt(centreY) : lowerEdge.xAt(centreY);
+        double left = column(std::min(longX, shortX)), right = column(std::max(longX, shortX));
+        if (left >= right) continue;
+        int x = int(left), count = int(right) - x;
+        double centreX = x + 0.5;
+        span.s = toFixed(s.at(centreX, centreY));
+        span.t = toFixed(t.at(centreX, centreY));
+        if (shade == Shade::Varying) {
+            // Rounded to the nearest byte when read.
+            for (int k = 0; k < 4; ++k) span.colour[k] = toFixed(colour[k].at(centreX, centreY) + 0.5);
+        }
+        bool exact = staysWithin(span.s, span.ds, s.dx, count, span.sLo, span.sHi) &&
+                     staysWithin(span.t, span.dt, t.dx, count, span.tLo, span.tHi);
+        (exact ? fillExact : fillClamped)(_pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(x) * 4, count, span);
+    }
+}
+
+} // namespace ve
