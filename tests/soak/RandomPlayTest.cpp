@@ -12,9 +12,6 @@
 namespace soak {
 namespace {
 
-constexpr int kAnyRoom = -1;
-constexpr int kRooms[] = {0, 1, 2, 5, 6};
-
 struct RunCase {
     const char* name;
     std::uint32_t seed;
@@ -32,25 +29,7 @@ TEST_P(RandomPlayTest, GameSurvivesRandomGestures) {
     const RunCase& c = GetParam();
     start(c.seed, c.rooms, c.size);
     if (HasFatalFailure()) return;
-    int house = c.house == kAnyRoom ? kRooms[player->intIn(0, 4)] : c.house;
-    label("entering room " + std::to_string(house));
-    ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached\n" << player->history();
-
-    for (int i = 0; i < c.gestures; ++i) {
-        if (c.house == kAnyRoom && player->chance(0.02)) house = kRooms[player->intIn(0, 4)];
-        // A gesture that led out of the room is mostly followed by the way back in; sometimes the
-        // player goes on touching the title, the selection or the card.
-        if (!session->isIn(house) && player->chance(0.6)) {
-            label("back into room " + std::to_string(house) + " before gesture " + std::to_string(i));
-            ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached\n" << player->history();
-        }
-        label("gesture " + std::to_string(i) + " in " + placeName(session->place()));
-        const std::string done = player->play();
-        label("after gesture " + std::to_string(i) + ": " + done);
-        expectPlayable(done);
-        if (HasFailure()) return;
-    }
-    expectSoundEnd();
+    playRun(c.house, c.gestures);
     if (c.rooms == Rooms::TRAYS) {
         // Otherwise the run never tested what it is for.
         EXPECT_GT(TrayRoom::reports.dragsBegun, 0);
@@ -61,19 +40,19 @@ TEST_P(RandomPlayTest, GameSurvivesRandomGestures) {
 // Each room under the game's own mediators and under the plain routing on its real tray, in the
 // reference window and in windows of other shapes, and two runs that wander between rooms.
 const RunCase kCases[] = {
-    {"Queen", 101, 0, 250, Rooms::BUILT_IN, "768x1024"},
-    {"DressUp", 102, 1, 250, Rooms::BUILT_IN, "768x1024"},
-    {"Doctor", 103, 2, 250, Rooms::BUILT_IN, "640x960"},
-    {"Music", 104, 5, 250, Rooms::BUILT_IN, "768x1024"},
-    {"Fox", 105, 6, 250, Rooms::BUILT_IN, "720x1280"},
-    {"Selection", 106, 4, 120, Rooms::BUILT_IN, "768x1024"},
-    {"QueenTray", 201, 0, 250, Rooms::TRAYS, "768x1024"},
-    {"DressUpTray", 202, 1, 250, Rooms::TRAYS, "720x1280"},
-    {"DoctorTray", 203, 2, 250, Rooms::TRAYS, "768x1024"},
-    {"MusicTray", 204, 5, 250, Rooms::TRAYS, "640x960"},
-    {"FoxTray", 205, 6, 250, Rooms::TRAYS, "768x1024"},
-    {"Wandering", 301, kAnyRoom, 300, Rooms::BUILT_IN, "768x1024"},
-    {"WanderingTrays", 302, kAnyRoom, 300, Rooms::TRAYS, "1024x768"},
+    {"Queen", 101, 0, 400, Rooms::BUILT_IN, "768x1024"},
+    {"DressUp", 102, 1, 400, Rooms::BUILT_IN, "768x1024"},
+    {"Doctor", 103, 2, 400, Rooms::BUILT_IN, "640x960"},
+    {"Music", 104, 5, 400, Rooms::BUILT_IN, "768x1024"},
+    {"Fox", 105, 6, 400, Rooms::BUILT_IN, "720x1280"},
+    {"Selection", 106, 4, 200, Rooms::BUILT_IN, "768x1024"},
+    {"QueenTray", 201, 0, 400, Rooms::TRAYS, "768x1024"},
+    {"DressUpTray", 202, 1, 400, Rooms::TRAYS, "720x1280"},
+    {"DoctorTray", 203, 2, 400, Rooms::TRAYS, "768x1024"},
+    {"MusicTray", 204, 5, 400, Rooms::TRAYS, "640x960"},
+    {"FoxTray", 205, 6, 400, Rooms::TRAYS, "768x1024"},
+    {"Wandering", 301, kAnyRoom, 500, Rooms::BUILT_IN, "768x1024"},
+    {"WanderingTrays", 302, kAnyRoom, 500, Rooms::TRAYS, "1024x768"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, RandomPlayTest, testing::ValuesIn(kCases),

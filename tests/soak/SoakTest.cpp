@@ -67,18 +67,21 @@ void SoakTest::SetUp() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ve::log::setStderrEnabled(false);
-    // The class-wide state of a fresh process.
+    resetProcessState();
+    ::signal(SIGALRM, onHang);
+#ifdef VELMORA_SOAK_ASAN
+    __sanitizer_set_death_callback(reportStep);
+#endif
+    label("setting up");
+}
+
+void SoakTest::resetProcessState() {
     StartScene::isSound = true;
     GameScene::previousHouseIndex = 0;
     GameScene::menuOffY = 0;
     GameEffectLayer::_s_instance = nullptr;
     GameData::getInstance()->initDressupData();
     RoomRegistry::resetBuilders();
-    ::signal(SIGALRM, onHang);
-#ifdef VELMORA_SOAK_ASAN
-    __sanitizer_set_death_callback(reportStep);
-#endif
-    label("setting up");
 }
 
 void SoakTest::TearDown() {
@@ -107,6 +110,29 @@ void SoakTest::start(std::uint32_t seed, Rooms rooms, const std::string& size) {
     player = std::make_unique<RandomPlayer>(*session, seed);
 }
 
+void SoakTest::playRun(int house, int gestures) {
+    static constexpr int kRooms[] = {0, 1, 2, 5, 6};
+    const bool wander = house == kAnyRoom;
+    if (wander) house = kRooms[player->intIn(0, 4)];
+    label("entering room " + std::to_string(house));
+    ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached\n" << player->history();
+    for (int i = 0; i < gestures; ++i) {
+        if (wander && player->chance(0.02)) house = kRooms[player->intIn(0, 4)];
+        // A gesture that led out of the room is mostly followed by the way back in; sometimes the
+        // player goes on touching the title, the selection or the card.
+        if (!session->isIn(house) && player->chance(0.6)) {
+            label("back into room " + std::to_string(house) + " before gesture " + std::to_string(i));
+            ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached\n" << player->history();
+        }
+        label("gesture " + std::to_string(i) + " in " + placeName(session->place()));
+        const std::string done = player->play();
+        label("after gesture " + std::to_string(i) + ": " + done);
+        expectPlayable(done);
+        if (HasFailure()) return;
+    }
+    expectSoundEnd();
+}
+
 void SoakTest::expectPlayable(const std::string& after) {
     const std::string layer = session->runningLayerClass();
     EXPECT_TRUE(layer == "StartScene" || layer == "GameScene")
@@ -117,8 +143,8 @@ void SoakTest::expectPlayable(const std::string& after) {
 
 void SoakTest::expectSoundEnd() {
     label("final checks");
-    // Flights home, hops, folds and switches have all ended by now.
-    session->seconds(2);
+    // Flights home, hops, folds, switches and the tray's opening glide (3 s) have all ended by now.
+    session->seconds(3.5);
     expectPlayable("the run");
     const std::string dump = session->dumpProblem();
     EXPECT_TRUE(dump.empty()) << dump << "\nlast gestures:\n" << player->history();

@@ -14,6 +14,9 @@
 
 namespace soak {
 
+// A room number for playRun: a random room, changed now and then.
+constexpr int kAnyRoom = -1;
+
 // Which mediator runs the rooms: the game's own, or the plain routing on each room's real tray.
 enum class Rooms { BUILT_IN, TRAYS };
 
@@ -22,10 +25,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The class-wide state of a fresh process (SetUp does this before each test).
+    static void resetProcessState();
     // Launches the game (its random engine seeded with `seed`) and makes a player seeded alike.
     void start(std::uint32_t seed, Rooms rooms, const std::string& size = "768x1024");
     // Names the run for the watchdog and the sanitizers; `step` is the latest thing it did.
     void label(const std::string& step);
+
+    // Into the room (kAnyRoom: a random one, changed now and then), then `gestures` random gestures,
+    // steered back into the room whenever one led out of it, each followed by expectPlayable; then
+    // expectSoundEnd.
+    void playRun(int house, int gestures);
 
     // The checks that hold after every gesture: a title or a game scene runs, no finger is left down.
     void expectPlayable(const std::string& after);
