@@ -25,8 +25,8 @@ public:
     // Draws through `sdl` (not owned; it must outlive this object). `smooth` selects linear texture
     // filtering; software targets use nearest so that their pixels are exact.
     SdlRenderer(SDL_Renderer* sdl, bool smooth);
-    // Draws into `surface` (not owned; 32-bit RGBA, kept premultiplied) with the software rasteriser:
-    // nearest sampling, like SDL's software renderer.
+    // Draws into `surface` (not owned; SDL_PIXELFORMAT_RGBA32, holding premultiplied colour) with the
+    // software rasteriser, sampling nearest texels like SDL's software renderer.
     explicit SdlRenderer(SDL_Surface* surface);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;

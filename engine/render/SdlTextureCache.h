@@ -1,7 +1,7 @@
 // The copies of our textures made for drawing, keyed by the texture's unique id: SDL textures for one
-// SDL renderer, or plain copies of the pixels for the software rasteriser (which must not see a
-// texture change under a batch still waiting to be drawn). A texture is
-// uploaded when first drawn and again whenever its version changes. The cache holds a reference on
+// SDL renderer, or plain copies of the pixels for the software rasteriser (so that a texture changed
+// while a batch waits to be drawn still shows its old pixels there, as an uploaded one would). A
+// texture is uploaded when first drawn and again whenever its version changes. The cache holds a reference on
 // each texture it has a copy of, so that at the end of a frame it can tell a texture nobody else
 // holds any more and free both at once (replacing a texture many times a second leaves no copies
 // behind); an entry not drawn for KEEP_FRAMES frames is freed too.
@@ -24,7 +24,7 @@ class SdlTextureCache {
 public:
     static constexpr std::uint64_t KEEP_FRAMES = 60;
 
-    // `smooth` picks linear filtering (windows) over nearest (software targets, so pixels are exact).
+    // `smooth` picks linear filtering (windows) over nearest (so that pixels are exact).
     SdlTextureCache(SDL_Renderer* renderer, bool smooth);
     // Keeps copies of the pixels instead (use getCopy()).
     SdlTextureCache();
