@@ -4,6 +4,7 @@
 
 #include "game/app/GameScene.h"
 #include "game/app/RoomRegistry.h"
+#include "game/mediator/ToolNames.h"
 #include "game/services/GameReaderManager.h"
 
 namespace soak {
@@ -62,7 +63,10 @@ std::string TrayRoom::settledProblem() const {
         if (std::fabs(at.x - tool.position.x) > 0.5f || std::fabs(at.y - tool.position.y) > 0.5f)
             problems += "'" + tool.name + "' moved from (" + std::to_string(tool.position.x) + "," +
                         std::to_string(tool.position.y) + ") to (" + std::to_string(at.x) + "," + std::to_string(at.y) + "); ";
-        if (tool.node->isVisible() != tool.visible)
+        // The rooms bring back the shadows of these tools themselves once the tool has done its work.
+        const bool roomsShadow = tool.name.size() > 1 && tool.name[0] == '_' &&
+                                 tool_names::keepsShadowAtEnd(tool.name.substr(1));
+        if (tool.node->isVisible() != tool.visible && !roomsShadow)
             problems += "'" + tool.name + "' is " + (tool.visible ? "hidden" : "shown") + "; ";
     }
     if (ve::Node* pages = getPageContainer()) {

@@ -30,7 +30,7 @@ public:
     static Reports reports;
 
     // Empty when, with every gesture over, each tool of the tray is back where it was built and shown as
-    // it was, and the tray rests on one of its pages.
+    // it was (but for the shadows that only a room shows again), and the tray rests on one of its pages.
     std::string settledProblem() const;
 
     // Puts this stand-in in place of the built-in mediator of every room that has a tray.
