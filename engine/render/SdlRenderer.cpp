@@ -251,6 +251,22 @@ void SdlRenderer::flush() {
     _indices.clear();
 }
 
+bool SdlRenderer::formsParallelogram(const int* six) const {
+    // The two triangles drawQuad makes, (p, q, r) and (r, q, s), with p + s = q + r in position,
+    // texture coordinates and colour: one affine map covers both.
+    if (six[3] != six[2] || six[4] != six[1]) return false;
+    const SDL_Vertex &p = _vertices[std::size_t(six[0])], &q = _vertices[std::size_t(six[1])],
+                     &r = _vertices[std::size_t(six[2])], &s = _vertices[std::size_t(six[5])];
+    auto agrees = [](float a, float b, float c, float d, float tolerance) { return std::fabs(a + d - b - c) <= tolerance; };
+    // Positions may differ by rounding of the transform; a thousandth of a pixel shows nowhere.
+    return agrees(p.position.x, q.position.x, r.position.x, s.position.x, 1e-3f) &&
+           agrees(p.position.y, q.position.y, r.position.y, s.position.y, 1e-3f) &&
+           agrees(p.tex_coord.x, q.tex_coord.x, r.tex_coord.x, s.tex_coord.x, 1e-6f) &&
+           agrees(p.tex_coord.y, q.tex_coord.y, r.tex_coord.y, s.tex_coord.y, 1e-6f) &&
+           p.color.r + s.color.r == q.color.r + r.color.r && p.color.g + s.color.g == q.color.g + r.color.g &&
+           p.color.b + s.color.b == q.color.b + r.color.b && p.color.a + s.color.a == q.color.a + r.color.a;
+}
+
 void SdlRenderer::rasterizeBatch() {
     if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) return;
     SoftwareRasterizer raster(static_cast<std::uint8_t*>(_surface->pixels), _surface->w, _surface->h, _surface->pitch);
@@ -267,8 +283,17 @@ void SdlRenderer::rasterizeBatch() {
         return SoftwareRasterizer::Vertex{v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y,
                                           Color4B(v.color.r, v.color.g, v.color.b, v.color.a)};
     };
-    for (std::size_t i = 0; i + 2 < _indices.size(); i += 3)
-        raster.drawTriangle(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]), corner(_indices[i + 2]), blend);
+    for (std::size_t i = 0; i + 2 < _indices.size();) {
+        if (i + 5 < _indices.size() && formsParallelogram(&_indices[i])) {
+            raster.drawParallelogram(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]),
+                                     corner(_indices[i + 5]), corner(_indices[i + 2]), blend);
+            i += 6;
+        } else {
+            raster.drawTriangle(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]), corner(_indices[i + 2]),
+                                blend);
+            i += 3;
+        }
+    }
     if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
 }
 

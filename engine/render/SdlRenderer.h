@@ -74,6 +74,7 @@ private:
     void applyClip();
     void outputSize(int& w, int& h) const;
     void rasterizeBatch();
+    bool formsParallelogram(const int* sixIndices) const;
 
     SDL_Renderer* _sdl = nullptr;
     SDL_Surface* _surface = nullptr;

@@ -131,15 +131,21 @@ Plane planeOf(const Vertex& a, const Vertex& b, const Vertex& c, double det, dou
     return p;
 }
 
-// An edge from `top` down to `bottom`, crossing rows at x = top.x + (y − top.y) · slope. Always set up
-// from its upper end, so that the two triangles sharing an edge see the same crossings.
+// An edge of the outline, crossing the rows whose centres lie in [top, bottom) at
+// x = x0 + (y − top) · slope. Always set up from its upper end, so that two shapes sharing an edge see
+// the same crossings and each pixel centre on it goes to exactly one of them.
 struct Edge {
-    double x0, y0, slope;
-    Edge(const Vertex& top, const Vertex& bottom) : x0(top.x), y0(top.y) {
-        double height = double(bottom.y) - top.y;
-        slope = height > 0 ? (double(bottom.x) - top.x) / height : 0;
+    double x0 = 0, top = 0, bottom = 0, slope = 0;
+    Edge() = default;
+    Edge(const Vertex& p, const Vertex& q) {
+        const Vertex& upper = p.y <= q.y ? p : q;
+        const Vertex& lower = p.y <= q.y ? q : p;
+        x0 = upper.x, top = upper.y, bottom = lower.y;
+        double height = double(lower.y) - upper.y;
+        slope = height > 0 ? (double(lower.x) - upper.x) / height : 0;
     }
-    double xAt(double y) const { return x0 + (y - y0) * slope; }
+    bool crosses(double y) const { return top <= y && y < bottom; }
+    double xAt(double y) const { return x0 + (y - top) * slope; }
 };
 
 enum class Shade {
@@ -174,8 +180,16 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
     }
     if constexpr (!Clamped && S == Shade::Plain) {
         if (dt == 0) {
-            // An upright picture reads along one row of texels.
+            // An upright picture reads along one row of texels; shown at its own size, texel by texel.
             const std::uint8_t* line = texels + std::size_t(wholePart(t)) * texWidth * 4;
+            if (ds == std::uint64_t(1) << 32) {
+                const std::uint8_t* in = line + std::size_t(wholePart(s)) * 4;
+                for (int i = 0; i < count; ++i, out += 4, in += 4) {
+                    std::uint32_t texel = load(in);
+                    blendPixel<B>(out, texel, texel >> ALPHA_SHIFT & 0xffu);
+                }
+                return;
+            }
             for (int i = 0; i < count; ++i, out += 4) {
                 std::uint32_t texel = load(line + std::size_t(wholePart(s)) * 4);
                 s += ds;
@@ -253,9 +267,8 @@ bool finite(const Vertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
 }
 
-// The texel indices a coordinate range in texels covers, within the texture.
-void texelRange(double a, double b, double c, int size, int& lo, int& hi) {
-    double least = std::min({a, b, c}), most = std::max({a, b, c});
+// The texel indices that coordinates from `least` to `most` (in texels) cover, within the texture.
+void texelRange(double least, double most, int size, int& lo, int& hi) {
     lo = int(std::clamp(std::floor(least), 0.0, double(size - 1)));
     hi = int(std::clamp(std::ceil(most) - 1, double(lo), double(size - 1)));
 }
@@ -271,16 +284,35 @@ void SoftwareRasterizer::setClip(const PixelRect& clip) { _clip = clip.intersect
 
 void SoftwareRasterizer::drawTriangle(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
                                       Blend blend) {
-    if (!_pixels || _clip.empty() || !finite(a) || !finite(b) || !finite(c)) return;
+    const Vertex* corners[3] = {&a, &b, &c};
+    drawConvex(texture, corners, 3, blend);
+}
+
+void SoftwareRasterizer::drawParallelogram(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                                           const Vertex& d, Blend blend) {
+    const Vertex* corners[4] = {&a, &b, &c, &d};
+    drawConvex(texture, corners, 4, blend);
+}
+
+void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
+    if (!_pixels || _clip.empty()) return;
+    for (int i = 0; i < count; ++i)
+        if (!finite(*corners[i])) return;
+    // The attributes' planes come from the first three corners; the fourth of a parallelogram agrees.
+    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
     double det = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
     if (!(std::fabs(det) > 1e-9)) return;  // no area
 
-    const Vertex* sorted[3] = {&a, &b, &c};
-    std::sort(sorted, sorted + 3, [](const Vertex* p, const Vertex* q) { return p->y < q->y; });
-    const Vertex &top = *sorted[0], &middle = *sorted[1], &bottom = *sorted[2];
+    Edge edges[4];
+    double top = a.y, bottom = a.y;
+    for (int i = 0; i < count; ++i) {
+        edges[i] = Edge(*corners[i], *corners[(i + 1) % count]);
+        top = std::min(top, double(corners[i]->y));
+        bottom = std::max(bottom, double(corners[i]->y));
+    }
     // Rows and columns whose pixel centres are inside: top and left edges included, bottom and right not.
-    double firstRow = std::max(double(_clip.y), std::ceil(double(top.y) - 0.5));
-    double endRow = std::min(double(_clip.y + _clip.h), std::ceil(double(bottom.y) - 0.5));
+    double firstRow = std::max(double(_clip.y), std::ceil(top - 0.5));
+    double endRow = std::min(double(_clip.y + _clip.h), std::ceil(bottom - 0.5));
     if (firstRow >= endRow) return;
 
     Span span{};
@@ -291,8 +323,13 @@ void SoftwareRasterizer::drawTriangle(const Texture* texture, const Vertex& a, c
     double w = texWidth, h = texHeight;
     Plane s = planeOf(a, b, c, det, a.u * w, b.u * w, c.u * w);
     Plane t = planeOf(a, b, c, det, a.v * h, b.v * h, c.v * h);
-    texelRange(a.u * w, b.u * w, c.u * w, texWidth, span.sLo, span.sHi);
-    texelRange(a.v * h, b.v * h, c.v * h, texHeight, span.tLo, span.tHi);
+    double uLeast = a.u, uMost = a.u, vLeast = a.v, vMost = a.v;
+    for (int i = 1; i < count; ++i) {
+        uLeast = std::min(uLeast, double(corners[i]->u)), uMost = std::max(uMost, double(corners[i]->u));
+        vLeast = std::min(vLeast, double(corners[i]->v)), vMost = std::max(vMost, double(corners[i]->v));
+    }
+    texelRange(uLeast * w, uMost * w, texWidth, span.sLo, span.sHi);
+    texelRange(vLeast * h, vMost * h, texHeight, span.tLo, span.tHi);
     span.ds = toFixed(s.dx);
     span.dt = toFixed(t.dx);
 
@@ -316,14 +353,19 @@ void SoftwareRasterizer::drawTriangle(const Texture* texture, const Vertex& a, c
     auto column = [clipLeft, clipRight](double x) {
         return std::clamp(ceilSmall(std::clamp(x - 0.5, clipLeft - 1, clipRight + 1)), clipLeft, clipRight);
     };
-    const Edge longEdge(top, bottom), upperEdge(top, middle), lowerEdge(middle, bottom);
     for (int y = int(firstRow); y < int(endRow); ++y) {
         double centreY = y + 0.5;
-        double longX = longEdge.xAt(centreY);
-        double shortX = centreY < middle.y ? upperEdge.xAt(centreY) : lowerEdge.xAt(centreY);
-        double left = column(std::min(longX, shortX)), right = column(std::max(longX, shortX));
+        // A convex outline crosses each row inside it twice.
+        double leftX = INFINITY, rightX = -INFINITY;
+        for (int i = 0; i < count; ++i) {
+            if (!edges[i].crosses(centreY)) continue;
+            double x = edges[i].xAt(centreY);
+            leftX = std::min(leftX, x), rightX = std::max(rightX, x);
+        }
+        if (!(leftX < rightX)) continue;
+        double left = column(leftX), right = column(rightX);
         if (left >= right) continue;
-        int x = int(left), count = int(right) - x;
+        int x = int(left), pixels = int(right) - x;
         double centreX = x + 0.5;
         span.s = toFixed(s.at(centreX, centreY));
         span.t = toFixed(t.at(centreX, centreY));
@@ -331,9 +373,10 @@ void SoftwareRasterizer::drawTriangle(const Texture* texture, const Vertex& a, c
             // Rounded to the nearest byte when read.
             for (int k = 0; k < 4; ++k) span.colour[k] = toFixed(colour[k].at(centreX, centreY) + 0.5);
         }
-        bool exact = staysWithin(span.s, span.ds, s.dx, count, span.sLo, span.sHi) &&
-                     staysWithin(span.t, span.dt, t.dx, count, span.tLo, span.tHi);
-        (exact ? fillExact : fillClamped)(_pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(x) * 4, count, span);
+        bool exact = staysWithin(span.s, span.ds, s.dx, pixels, span.sLo, span.sHi) &&
+                     staysWithin(span.t, span.dt, t.dx, pixels, span.tLo, span.tHi);
+        (exact ? fillExact : fillClamped)(_pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(x) * 4, pixels,
+                                          span);
     }
 }
 

@@ -1,11 +1,11 @@
-// Draws textured triangles on the CPU straight into a 32-bit RGBA picture (bytes red, green, blue,
-// alpha) that holds premultiplied colour: the offscreen targets' drawing, where SDL's own software
-// triangles are far too slow for turned sprites.
+// Draws textured triangles (and sprites' quads, as one shape) on the CPU straight into a 32-bit RGBA
+// picture (bytes red, green, blue, alpha) that holds premultiplied colour: the offscreen targets'
+// drawing, where SDL's own software triangles are far too slow for turned sprites.
 // Covers: affine texture mapping with nearest sampling at pixel centres (clamped to the texels the
-// triangle's coordinates span, so a sheet frame never shows its neighbours), texture colour times the
+// shape's coordinates span, so a sheet frame never shows its neighbours), texture colour times the
 // vertex colour (interpolated when the corners differ), a pixel clip rectangle, and SDL's four blend
-// modes on straight-alpha sources. Pixel centres on a shared edge belong to exactly one triangle, so
-// the two halves of a half-transparent quad do not show their seam.
+// modes on straight-alpha sources. Pixel centres on a shared edge belong to exactly one shape, so
+// neighbouring shapes of a half-transparent mesh do not show their seams.
 // Leaves out: perspective, filtering, texture wrapping and any blend beyond those four.
 #pragma once
 #include <cstdint>
@@ -43,8 +43,14 @@ public:
 
     // A null or empty texture draws the vertex colours alone.
     void drawTriangle(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c, Blend blend);
+    // Corners in order round the outline of a parallelogram whose texture coordinates and colours make
+    // one affine map (a sprite's quad): the same pixels as its two triangles, at less cost per row.
+    void drawParallelogram(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                           const Vertex& d, Blend blend);
 
 private:
+    void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
+
     std::uint8_t* _pixels;
     int _width, _height, _pitch;
     PixelRect _clip;

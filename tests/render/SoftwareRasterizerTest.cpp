@@ -165,24 +165,55 @@ std::vector<ve::TexturedVertex> jitteredGrid(int cells, Color4B colour) {
     return vertices;
 }
 
-TEST_F(RasterizerTest, MeshCoversEveryPixelExactlyOnce) {
-    // Added once a pixel reads 40; twice, 80; missed, 0. Half the triangles are wound the other way.
-    const int cells = 13;
-    std::vector<ve::TexturedVertex> vertices = jitteredGrid(cells, Color4B(40, 40, 40, 255));
-    std::vector<std::uint16_t> indices;
-    for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i) {
-            auto at = [&](int di, int dj) { return std::uint16_t((j + dj) * (cells + 1) + i + di); };
-            bool flip = (i + j) % 2 == 1;
-            indices.insert(indices.end(), {at(0, 0), flip ? at(0, 1) : at(1, 0), flip ? at(1, 0) : at(0, 1)});
-            indices.insert(indices.end(), {at(1, 0), at(1, 1), at(0, 1)});
-        }
-    Pixels p = drawn([&](ve::SdlRenderer& r) { r.drawTriangles(nullptr, vertices, indices, ve::BlendFunc::ADDITIVE); },
-                     BLACK);
-    std::set<int> seen;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) seen.insert(p.at(x, y).r);
-    EXPECT_EQ(seen, std::set<int>{40});
+TEST_F(RasterizerTest, ShapesSharingEdgesCoverEveryPixelExactlyOnce) {
+    // Added once a pixel reads 40; twice, 80; missed, 0.
+    const Color4B colour(40, 40, 40, 255);
+    const ve::BlendFunc add = ve::BlendFunc::ADDITIVE;
+    struct Case {
+        const char* name;
+        std::function<void(ve::SdlRenderer&)> draw;
+    };
+    const Case cases[] = {
+        {"jittered grid of triangles, half wound the other way",
+         [&](ve::SdlRenderer& r) {
+             const int cells = 13;
+             std::vector<ve::TexturedVertex> vertices = jitteredGrid(cells, colour);
+             std::vector<std::uint16_t> indices;
+             for (int j = 0; j < cells; ++j)
+                 for (int i = 0; i < cells; ++i) {
+                     auto at = [&](int di, int dj) { return std::uint16_t((j + dj) * (cells + 1) + i + di); };
+                     bool flip = (i + j) % 2 == 1;
+                     indices.insert(indices.end(), {at(0, 0), flip ? at(0, 1) : at(1, 0), flip ? at(1, 0) : at(0, 1)});
+                     indices.insert(indices.end(), {at(1, 0), at(1, 1), at(0, 1)});
+                 }
+             r.drawTriangles(nullptr, vertices, indices, add);
+         }},
+        {"turned lattice of quads beside pairs of triangles split the other way",
+         [&](ve::SdlRenderer& r) {
+             const ve::Vec2 along(9.3f, 2.1f), across(-3.4f, 8.7f);
+             for (int j = -6; j < 20; ++j)
+                 for (int i = -6; i < 20; ++i) {
+                     auto at = [&](int di, int dj) {
+                         ve::Vec2 p(along.x * (i + di) + across.x * (j + dj), along.y * (i + di) + across.y * (j + dj));
+                         return ve::TexturedVertex{p, {0, 0}, colour};
+                     };
+                     if ((i + j) % 2 == 0) {
+                         ve::TexturedVertex corners[4] = {at(0, 0), at(1, 0), at(0, 1), at(1, 1)};
+                         r.drawQuad(nullptr, corners, add);
+                     } else {
+                         r.drawTriangles(nullptr, {at(0, 0), at(1, 0), at(0, 1), at(1, 1)}, {0, 1, 3, 0, 3, 2}, add);
+                     }
+                 }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pixels p = drawn(c.draw, BLACK);
+        std::set<int> seen;
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x) seen.insert(p.at(x, y).r);
+        EXPECT_EQ(seen, std::set<int>{40});
+    }
 }
 
 TEST_F(RasterizerTest, MeshInterpolatesTextureAndColourLikeBarycentricWeights) {
