@@ -1,6 +1,7 @@
 // Headless drawing speed: a 768 × 1024 offscreen frame of 500 sprites of 128 × 128 points from four
 // textures, drawn by the software rasteriser. Upright sprites read their texels along rows, turned ones
-// across them, so the mix of rotations shows what turning costs. Reports frames per second.
+// across them, so the mix of rotations shows what turning costs; scaled sprites cover more pixels and
+// step through texels unevenly. Reports frames per second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -33,9 +34,11 @@ ve::Texture2D* makeTexture(int seed) {
     return texture;
 }
 
-// turnedShare: out of every 4 sprites, how many are turned by an angle other than 0.
+// Arguments: out of every 4 sprites, how many are turned by an angle other than 0; the sprites' scale
+// in percent.
 void drawFrames(benchmark::State& state) {
     const int turnedOfFour = int(state.range(0));
+    const float scale = float(state.range(1)) / 100;
     std::vector<ve::Texture2D*> textures;
     for (int i = 0; i < TEXTURES; ++i) textures.push_back(makeTexture(i));
     ve::Scene* scene = ve::Scene::create();
@@ -45,6 +48,7 @@ void drawFrames(benchmark::State& state) {
         ve::Sprite* sprite = ve::Sprite::createWithTexture(textures[(i / 25) % TEXTURES]);
         sprite->setPosition(float((i * 97) % WIDTH), float((i * 61) % HEIGHT));
         if (i % 4 < turnedOfFour) sprite->setRotation(float((i * 37) % 360) + 1);
+        sprite->setScale(scale);
         scene->addChild(sprite);
     }
     ve::ReleasePool::getInstance().clear();
@@ -61,6 +65,13 @@ void drawFrames(benchmark::State& state) {
     scene->release();
     for (ve::Texture2D* t : textures) t->release();
 }
-BENCHMARK(drawFrames)->ArgName("turned_of_4")->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawFrames)
+    ->ArgNames({"turned_of_4", "scale_pct"})
+    ->Args({0, 100})
+    ->Args({2, 100})
+    ->Args({4, 100})
+    ->Args({0, 130})
+    ->Args({4, 130})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
