@@ -49,8 +49,14 @@ ve::Node* ButtonMediator::findReaderUINode(const std::string& name) const {
 
 ve::Node* ButtonMediator::getPageContainer() const { return findReaderUINode("page"); }
 
-void ButtonMediator::onTouchEnded(ve::Touch* touch, ve::Event*) { touchEnd(touch); }
-void ButtonMediator::onTouchCancelled(ve::Touch* touch, ve::Event*) { touchEnd(touch); }
+// One gesture at a time: a finger that began earlier (say on the menu) and is still down must not
+// steer or end the gesture of the finger that came after it.
+void ButtonMediator::onTouchEnded(ve::Touch* touch, ve::Event*) {
+    if (!_touch || touch == _touch) touchEnd(touch);
+}
+void ButtonMediator::onTouchCancelled(ve::Touch* touch, ve::Event*) {
+    if (!_touch || touch == _touch) touchEnd(touch);
+}
 
 bool ButtonMediator::onTouchBegan(ve::Touch* touch, ve::Event* event) {
     // A gesture is under way (a tool in the hand, a hop, or an icon flying home): one at a time.
@@ -201,6 +207,7 @@ bool ButtonMediator::scanToolGroups(ve::Touch* touch) {
 }
 
 void ButtonMediator::onTouchMoved(ve::Touch* touch, ve::Event*) {
+    if (_touch && touch != _touch) return;
     const ve::Vec2 location = touch->getLocation();
     const float dx = location.x - _beginPoint.x, dy = location.y - _beginPoint.y;
     // A move along one axis alone leaves the hold pick-up armed.
