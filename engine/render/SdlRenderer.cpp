@@ -120,7 +120,8 @@ void SdlRenderer::present() {
 void SdlRenderer::applyClip() {
     const PixelRect& top = _clips.back();
     _clipEmpty = top.empty();
-    if (_clipEmpty || _surface) return;  // nothing is drawn; SDL would read an empty rectangle as "no clipping"
+    if (_clipEmpty) return;  // nothing is drawn; SDL would read an empty rectangle as "no clipping"
+    if (_surface) return;    // the rasteriser takes the clip at each flush
     SDL_Rect rect{top.x, top.y, top.w, top.h};
     SDL_RenderSetClipRect(_sdl, &rect);
 }
@@ -205,8 +206,9 @@ void SdlRenderer::appendTriangle(const Texture2D* texture, int a, int b, int c) 
     // SDL's software renderer turns two triangles that make a rectangle into a blit, which can flip
     // but not turn: a picture shown turned (a sheet frame stored turned, say) would come out mirrored.
     // An empty triangle after each turned one keeps such pairs apart. Our own rasteriser needs none.
-    if (texture && !_surface && showsTextureTurned(_vertices[a], _vertices[b], _vertices[c], float(texture->getPixelsWide()),
-                                      float(texture->getPixelsHigh())))
+    if (texture && !_surface &&
+        showsTextureTurned(_vertices[a], _vertices[b], _vertices[c], float(texture->getPixelsWide()),
+                           float(texture->getPixelsHigh())))
         _indices.insert(_indices.end(), {a, a, a});
 }
 
@@ -257,7 +259,9 @@ bool SdlRenderer::formsParallelogram(const int* six) const {
     if (six[3] != six[2] || six[4] != six[1]) return false;
     const SDL_Vertex &p = _vertices[std::size_t(six[0])], &q = _vertices[std::size_t(six[1])],
                      &r = _vertices[std::size_t(six[2])], &s = _vertices[std::size_t(six[5])];
-    auto agrees = [](float a, float b, float c, float d, float tolerance) { return std::fabs(a + d - b - c) <= tolerance; };
+    auto agrees = [](float a, float b, float c, float d, float tolerance) {
+        return std::fabs(a + d - b - c) <= tolerance;
+    };
     // Positions may differ by rounding of the transform; a thousandth of a pixel shows nowhere.
     return agrees(p.position.x, q.position.x, r.position.x, s.position.x, 1e-3f) &&
            agrees(p.position.y, q.position.y, r.position.y, s.position.y, 1e-3f) &&

@@ -250,10 +250,12 @@ TEST_F(RasterizerTest, MeshInterpolatesTextureAndColourLikeBarycentricWeights) {
             std::optional<Colour> expected;
             for (int k = 0; k < 6 && !expected && outline > 0; ++k) {
                 const ve::TexturedVertex &a = vertices[0], &b = vertices[1 + k], &c = vertices[1 + (k + 1) % 6];
-                double det = (b.position.x - a.position.x) * (c.position.y - a.position.y) -
-                             (c.position.x - a.position.x) * (b.position.y - a.position.y);
-                double wb = ((x - a.position.x) * (c.position.y - a.position.y) - (c.position.x - a.position.x) * (y - a.position.y)) / det;
-                double wc = ((b.position.x - a.position.x) * (y - a.position.y) - (x - a.position.x) * (b.position.y - a.position.y)) / det;
+                // Barycentric weights by Cramer's rule, from a.
+                double bx = b.position.x - a.position.x, by = b.position.y - a.position.y;
+                double cx = c.position.x - a.position.x, cy = c.position.y - a.position.y;
+                double px = x - a.position.x, py = y - a.position.y;
+                double det = bx * cy - cx * by;
+                double wb = (px * cy - cx * py) / det, wc = (bx * py - px * by) / det;
                 double wa = 1 - wb - wc;
                 if (wa < 0 || wb < 0 || wc < 0) continue;
                 auto mix = [&](double va, double vb, double vc) { return wa * va + wb * vb + wc * vc; };
