@@ -210,46 +210,49 @@ void SkeletonAnimation::updateWorldTransform() {
 
 // ---- animation state ----
 
-TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
-    const SkeletonAnimationData* animation = _data ? _data->findAnimation(name) : nullptr;
+namespace {
+
+// A new entry for the named animation on a track, the track list grown to hold it; none (with one log
+// line) when the skeleton has no such animation or the track number is negative.
+std::shared_ptr<SkeletonState::Entry> newEntry(SkeletonState& s, const SkeletonData* data, int track,
+                                               const std::string& name, bool loop) {
+    const SkeletonAnimationData* animation = data ? data->findAnimation(name) : nullptr;
     if (!animation || track < 0) {
-        log::enginef("skeleton %s: no animation %s", _data ? _data->name.c_str() : "?", name.c_str());
+        log::enginef("skeleton %s: no animation %s", data ? data->name.c_str() : "?", name.c_str());
         return nullptr;
     }
-    SkeletonState& s = *_state;
     if (std::size_t(track) >= s.tracks.size()) s.tracks.resize(std::size_t(track) + 1);
+    auto entry = std::make_shared<SkeletonState::Entry>();
+    entry->info.trackIndex = track;
+    entry->info.animationName = name;
+    entry->info.loop = loop;
+    entry->info.duration = animation->duration;
+    entry->animation = animation;
+    return entry;
+}
+
+} // namespace
+
+TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+    SkeletonState& s = *_state;
+    auto entry = newEntry(s, _data.get(), track, name, loop);
+    if (!entry) return nullptr;
     SkeletonState::Track& t = s.tracks[std::size_t(track)];
     t.queue.clear();
     if (t.current) {
         if (t.current->started) s.events.push_back({SkeletonState::EventKind::END, t.current});
         t.current.reset();
     }
-    auto entry = std::make_shared<SkeletonState::Entry>();
-    entry->info.trackIndex = track;
-    entry->info.animationName = name;
-    entry->info.loop = loop;
-    entry->info.duration = animation->duration;
-    entry->animation = animation;
     t.current = entry;
     return &entry->info;
 }
 
 TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    const SkeletonAnimationData* animation = _data ? _data->findAnimation(name) : nullptr;
-    if (!animation || track < 0) {
-        log::enginef("skeleton %s: no animation %s", _data ? _data->name.c_str() : "?", name.c_str());
-        return nullptr;
-    }
     SkeletonState& s = *_state;
-    if (std::size_t(track) >= s.tracks.size()) s.tracks.resize(std::size_t(track) + 1);
+    auto entry = newEntry(s, _data.get(), track, name, loop);
+    if (!entry) return nullptr;
     SkeletonState::Track& t = s.tracks[std::size_t(track)];
-    auto entry = std::make_shared<SkeletonState::Entry>();
-    entry->info.trackIndex = track;
-    entry->info.animationName = name;
-    entry->info.loop = loop;
     entry->info.delay = std::max(0.0f, delay);
-    entry->info.duration = animation->duration;
-    entry->animation = animation;
     entry->delayLeft = entry->info.delay;
     if (t.current) t.queue.push_back(entry);
     else t.current = entry;
