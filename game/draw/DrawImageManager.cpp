@@ -15,6 +15,19 @@ namespace {
 const char* const TICK_KEY = "DrawImageManager::update";
 
 std::int32_t trunc32(float v) { return std::int32_t(v); }
+
+// The rectangle from p - half to p + half, each bound truncated towards zero, centred on p truncated.
+DrawRect rectAround(const ve::Vec2& p, float halfX, float halfY, bool round) {
+    DrawRect rect;
+    rect.minX = trunc32(p.x - halfX);
+    rect.maxX = trunc32(p.x + halfX);
+    rect.minY = trunc32(p.y - halfY);
+    rect.maxY = trunc32(p.y + halfY);
+    rect.centerX = trunc32(p.x);
+    rect.centerY = trunc32(p.y);
+    rect.isRound = round;
+    return rect;
+}
 } // namespace
 
 DrawImageManager* DrawImageManager::create() { return ve::createAutoreleased<DrawImageManager>(); }
@@ -72,37 +85,14 @@ void DrawImageManager::onEndTouch() { _isTouchEnd = true; }
 
 void DrawImageManager::decodePointVector(const ve::Vec2& p) {
     const float r = float(getRadius());
-    DrawRect rect;
-    rect.minX = trunc32(p.x - r);
-    rect.maxX = trunc32(p.x + r);
-    rect.minY = trunc32(p.y - r);
-    rect.maxY = trunc32(p.y + r);
-    rect.centerX = trunc32(p.x);
-    rect.centerY = trunc32(p.y);
-    rect.isRound = true;
-    _pendingRects.push_back(rect);
+    _pendingRects.push_back(rectAround(p, r, r, true));
 }
 
 void DrawImageManager::decodeLineVector(const ve::Vec2& p, bool acrossX) {
     const float r = float(getRadius());
     // The copy brush is drawn thicker between samples so quick strokes leave no hairline gaps.
     const float h = getDrawType() == DRAWTYPE_COPY ? 5.0f : 0.0f;
-    DrawRect rect;
-    if (acrossX) {
-        rect.minX = trunc32(p.x - r);
-        rect.maxX = trunc32(p.x + r);
-        rect.minY = trunc32(p.y - h);
-        rect.maxY = trunc32(p.y + h);
-    } else {
-        rect.minX = trunc32(p.x - h);
-        rect.maxX = trunc32(p.x + h);
-        rect.minY = trunc32(p.y - r);
-        rect.maxY = trunc32(p.y + r);
-    }
-    rect.centerX = trunc32(p.x);
-    rect.centerY = trunc32(p.y);
-    rect.isRound = false;
-    _pendingRects.push_back(rect);
+    _pendingRects.push_back(acrossX ? rectAround(p, r, h, false) : rectAround(p, h, r, false));
 }
 
 void DrawImageManager::fillGap(const ve::Vec2& from, const ve::Vec2& to) {
