@@ -34,7 +34,8 @@ TEST_P(RoomEntryTest, RepeatedEntriesLeaveNothingBehind) {
         label("entry " + std::to_string(entry));
         // Out to the selection (or to the title for the selection itself) and back in.
         if (entry > 0) {
-            ASSERT_TRUE(player->enterRoom(c.house == GameScene::HOUSE_SELECTION ? 6 : GameScene::HOUSE_SELECTION));
+            ASSERT_TRUE(player->enterRoom(c.house == GameScene::HOUSE_SELECTION ? 6 : GameScene::HOUSE_SELECTION))
+                << session->describe() << "\n" << player->history();
             if (c.house == GameScene::HOUSE_SELECTION) {
                 session->backKey();
                 session->seconds(0.4);
@@ -42,7 +43,7 @@ TEST_P(RoomEntryTest, RepeatedEntriesLeaveNothingBehind) {
                 session->seconds(0.2);
             }
         }
-        ASSERT_TRUE(player->enterRoom(c.house)) << "entry " << entry << "\n" << player->history();
+        ASSERT_TRUE(player->enterRoom(c.house)) << "entry " << entry << ", " << session->describe() << "\n" << player->history();
         // The tray's opening glide takes 3 s.
         session->seconds(3.5);
         entries.push_back(session->census());

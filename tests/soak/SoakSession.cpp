@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 #include "game/services/GameSoundManager.h"
 #include "game/services/PrintScreen.h"
 
@@ -162,6 +163,20 @@ bool SoakSession::isShown(const ve::Node* node) {
     for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
     return true;
+}
+
+std::string SoakSession::describe() const {
+    GameScene* scene = game();
+    std::string text = std::string("at ") + placeName(place()) + ", running '" + runningLayerClass() + "'";
+    text += ", built room " + std::to_string(_builtHouse) + ", room index " + std::to_string(GameScene::_houseIndex);
+    if (scene) {
+        text += scene->getMenuLayer() && scene->getMenuLayer()->isVisible() ? ", menu shown" : ", menu hidden";
+        if (scene->getChildByTag(GameScene::TAG_INTERLUDE)) text += ", card";
+    }
+    if (panel()) text += ", photo panel";
+    if (!ve::Director::getInstance()->isAnimating()) text += ", director stopped";
+    if (_inBackground) text += ", in the background";
+    return text;
 }
 
 Census SoakSession::census() const {

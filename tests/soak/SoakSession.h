@@ -79,6 +79,9 @@ public:
     // Drawn: it and every ancestor visible.
     static bool isShown(const ve::Node* node);
 
+    // One line on where the game is, for failure messages.
+    std::string describe() const;
+
     Census census() const;
     // Empty when the running scene's dump parses and every node in it has the fields tools read.
     std::string dumpProblem() const;

@@ -115,14 +115,14 @@ void SoakTest::playRun(int house, int gestures) {
     const bool wander = house == kAnyRoom;
     if (wander) house = kRooms[player->intIn(0, 4)];
     label("entering room " + std::to_string(house));
-    ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached\n" << player->history();
+    ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached, " << session->describe() << "\n" << player->history();
     for (int i = 0; i < gestures; ++i) {
         if (wander && player->chance(0.02)) house = kRooms[player->intIn(0, 4)];
         // A gesture that led out of the room is mostly followed by the way back in; sometimes the
         // player goes on touching the title, the selection or the card.
         if (!session->isIn(house) && player->chance(0.6)) {
             label("back into room " + std::to_string(house) + " before gesture " + std::to_string(i));
-            ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached\n" << player->history();
+            ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached, " << session->describe() << "\n" << player->history();
         }
         label("gesture " + std::to_string(i) + " in " + placeName(session->place()));
         const std::string done = player->play();
