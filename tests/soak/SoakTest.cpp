@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 #include "game/app/RoomRegistry.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
@@ -137,6 +139,16 @@ void SoakTest::expectPlayable(const std::string& after) {
     const std::string layer = session->runningLayerClass();
     EXPECT_TRUE(layer == "StartScene" || layer == "GameScene")
         << "running: '" << layer << "' after " << after << "\nlast gestures:\n" << player->history();
+    // The class-wide pointers the rooms and the menu reach the scene through name the one on screen.
+    if (GameScene* scene = session->game()) {
+        EXPECT_EQ(GameScene::gameScene, scene) << "after " << after << "\nlast gestures:\n" << player->history();
+        EXPECT_TRUE(GameMain::gameMainInstance && GameMain::gameMainInstance->getParent() == scene)
+            << "after " << after << "\nlast gestures:\n" << player->history();
+        if (MenuLayer* menu = scene->getMenuLayer()) {
+            EXPECT_TRUE(MenuLayer::XMenuSprite && MenuLayer::XMenuSprite->getParent() == menu)
+                << "after " << after << "\nlast gestures:\n" << player->history();
+        }
+    }
     EXPECT_EQ(ve::Director::getInstance()->getEventDispatcher()->activeTouchCount(), 0u)
         << "a touch is still in flight after " << after << "\nlast gestures:\n" << player->history();
 }
