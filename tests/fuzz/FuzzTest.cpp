@@ -12,6 +12,7 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/Watchdog.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMORA_FUZZ_ASAN 1
@@ -22,9 +23,6 @@
 #endif
 
 #ifdef VELMORA_FUZZ_ASAN
-#include <sanitizer/common_interface_defs.h>
-#include <sanitizer/lsan_interface.h>
-
 // No file of a few hundred bytes has a reason to make a reader ask for this much at once; a forged size
 // that does is reported as a fault instead of quietly eating the machine's memory. The environment's
 // ASAN_OPTIONS still take precedence.
@@ -38,25 +36,6 @@ namespace {
 
 // Far beyond what any single case needs, even under the sanitizers; only a hang gets here.
 constexpr unsigned kCaseSeconds = 20;
-
-char currentCase[768] = "";
-
-void writeRaw(const char* text) {
-    ssize_t ignored = ::write(2, text, std::strlen(text));
-    (void)ignored;
-}
-
-void reportCase() {
-    writeRaw("\nfuzz case: ");
-    writeRaw(currentCase);
-    writeRaw("\n");
-}
-
-void onHang(int) {
-    writeRaw("\nfuzz case did not finish in time (a hang?)");
-    reportCase();
-    ::_exit(3);
-}
 
 } // namespace
 
@@ -73,28 +52,20 @@ void FuzzTest::SetUp() {
     AssetFolderTest::SetUp();
     ve::Random::seed(11);
     _canvas = std::make_unique<ve::OffscreenTarget>(48, 48);
-    ::signal(SIGALRM, onHang);
-#ifdef VELMORA_FUZZ_ASAN
-    __sanitizer_set_death_callback(reportCase);
-#endif
+    watchdog::install("fuzz case");
 }
 
 void FuzzTest::TearDown() {
     end();
-    ::alarm(0);
-    std::snprintf(currentCase, sizeof currentCase, "%s (after its cases)",
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    watchdog::mark(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + " (after its cases)", 0);
     _canvas.reset();
     AssetFolderTest::TearDown();
-#ifdef VELMORA_FUZZ_ASAN
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked by the cases of this test (report above)";
-#endif
+    EXPECT_EQ(watchdog::leaksNow(), 0) << "memory leaked by the cases of this test (report above)";
 }
 
 void FuzzTest::begin(const std::string& label) {
-    std::snprintf(currentCase, sizeof currentCase, "%s: %s",
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name(), label.c_str());
-    ::alarm(kCaseSeconds);
+    watchdog::mark(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ": " + label,
+                   kCaseSeconds);
     _logs.clear();
 }
 

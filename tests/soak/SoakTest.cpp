@@ -18,44 +18,14 @@
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
 #include "soak/TrayRoom.h"
+#include "support/Watchdog.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_SOAK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_SOAK_ASAN 1
-#endif
-#endif
-
-#ifdef VELMORA_SOAK_ASAN
-#include <sanitizer/common_interface_defs.h>
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace soak {
 namespace {
 
 // No gesture takes more than a few seconds even under the sanitizers on a loaded machine.
 constexpr unsigned kGestureSeconds = 30;
-
-char currentStep[1024] = "";
-
-void writeRaw(const char* text) {
-    ssize_t ignored = ::write(2, text, std::strlen(text));
-    (void)ignored;
-}
-
-void reportStep() {
-    writeRaw("\nrandom-touch run: ");
-    writeRaw(currentStep);
-    writeRaw("\n");
-}
-
-void onHang(int) {
-    writeRaw("\nrandom-touch gesture did not finish in time (a hang?)");
-    reportStep();
-    ::_exit(3);
-}
 
 } // namespace
 
@@ -70,10 +40,7 @@ void SoakTest::SetUp() {
     std::filesystem::create_directories(dir);
     ve::log::setStderrEnabled(false);
     resetProcessState();
-    ::signal(SIGALRM, onHang);
-#ifdef VELMORA_SOAK_ASAN
-    __sanitizer_set_death_callback(reportStep);
-#endif
+    watchdog::install("random-touch run");
     label("setting up");
 }
 
@@ -90,18 +57,15 @@ void SoakTest::TearDown() {
     label("tearing down");
     player.reset();
     session.reset();
-    ::alarm(0);
+    watchdog::disarm();
     RoomRegistry::resetBuilders();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(dir);
-#ifdef VELMORA_SOAK_ASAN
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked by this run (report above)";
-#endif
+    EXPECT_EQ(watchdog::leaksNow(), 0) << "memory leaked by this run (report above)";
 }
 
 void SoakTest::label(const std::string& step) {
-    std::snprintf(currentStep, sizeof currentStep, "%s: %s", _run.c_str(), step.c_str());
-    ::alarm(kGestureSeconds);
+    watchdog::mark(_run + ": " + step, kGestureSeconds);
 }
 
 void SoakTest::start(std::uint32_t seed, Rooms rooms, const std::string& size) {
