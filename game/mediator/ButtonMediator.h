@@ -115,6 +115,10 @@ protected:
     ve::Node* findReaderUINode(const std::string& name) const;
     // The tray's page container ("page"), or none.
     ve::Node* getPageContainer() const;
+    // Puts page `page` (0 for the first, kept within the tray) in front with the 0.2 s snap, for a
+    // room that turns the tray itself. Like every glide and snap it replaces the one still moving the
+    // tray. onVirtualPage is not called: the room knows.
+    void moveTrayToPage(int page);
 
 private:
     bool claimTrayItem(ve::Node* item, ve::Touch* touch);

@@ -1,6 +1,7 @@
 // The tool tray's pages: the opening glide, the snap to a page when the finger lifts or a tool is
-// picked up, and the row of page dots. Page k is in front when the container's x is -768 k; the
+// picked up or a room turns the tray itself, and the row of page dots. Page k is in front when the container's x is -768 k; the
 // current page is kept negated (0, -1, -2, ...). Rooms with one page have none of this.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/action/IntervalActions.h"
@@ -25,6 +26,16 @@ void moveTray(ve::Node* tray, float seconds, const ve::Vec2& to) {
     motion->setTag(kTrayMotionTag);
     tray->runAction(motion);
 }
+}
+
+void ButtonMediator::moveTrayToPage(int page) {
+    const int count = getPageMaxNum();
+    ve::Node* tray = getPageContainer();
+    if (count <= 1 || !tray) return;
+    page = std::clamp(page, 0, count - 1);
+    moveTray(tray, kSnapSeconds, ve::Vec2(-PAGE_WIDTH * float(page), tray->getPositionY()));
+    _currentPage = -page;
+    decodePageFlag();
 }
 
 void ButtonMediator::onEnter() {

@@ -97,6 +97,49 @@ TEST_F(PagesTest, PickingUpAToolSnapsTheTray) {
     up(-20, 100);
 }
 
+TEST_F(PagesTest, ARoomTurningTheTrayReplacesTheMoveStillRunning) {
+    struct Case {
+        const char* when;
+        float startAfter;   // seconds after entering
+        float slideBefore;  // a slide just before the turn (0: none)
+        int page, expectedPage;
+    };
+    const Case cases[] = {
+        {"during the opening glide", 1.0f, 0, 1, 1},
+        {"during a snap", 3.1f, -200, 1, 1},
+        {"during a snap, back to the first page", 3.1f, -200, 0, 0},
+        {"past the last page", 3.1f, 0, 7, 2},
+        {"before the first page", 3.1f, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ve::Node*> turningPages;
+        ProbeRoom* turning = makeRoom(3, &turningPages);
+        addTool(turningPages[0], "tool", 100, 60);  // at (100, 100) on screen
+        tray(turning)->setPositionY(40);
+        enter(turning);
+        step(c.startAfter);
+        if (c.slideBefore != 0) {
+            down(100, 100);
+            move(100 + c.slideBefore, 100);
+            up(100 + c.slideBefore, 100);
+            step(1.0f / 60);
+        }
+        turning->pageChanges = 0;
+        turning->moveTrayToPage(c.page);
+        EXPECT_EQ(turning->getCurrentPage(), c.expectedPage) << c.when;
+        step(0.2f);
+        EXPECT_NEAR(tray(turning)->getPositionX(), -768.0f * float(c.expectedPage), 1e-3) << c.when;
+        step(3.0f);  // nothing left to carry it further
+        EXPECT_NEAR(tray(turning)->getPositionX(), -768.0f * float(c.expectedPage), 1e-3) << c.when;
+        EXPECT_EQ(tray(turning)->getPositionY(), 40) << c.when;
+        EXPECT_EQ(turning->pageChanges, 0) << c.when;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(turning->getPageDotLayer()->getChildren()[i]->getColor() == ve::Color3B::WHITE,
+                      int(i) == c.expectedPage) << c.when;
+        turning->removeFromParent();
+    }
+}
+
 TEST_F(PagesTest, OnePageHasNoGlideNoDotsNoSnap) {
     ProbeRoom* single = makeRoom(1);
     enter(single);

@@ -103,6 +103,7 @@ public:
     bool musicTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
 
     ve::Vec2 beginPoint() const { return _beginPoint; }
+    using ButtonMediator::moveTrayToPage;
 };
 
 class MediatorTest : public ::testing::Test {
