@@ -28,6 +28,7 @@ void DropMediator::onDropEndBegin() {
     ve::Vec2 home = tool->getParent() ? tool->getParent()->convertToWorldSpace(tool->getPosition())
                                       : tool->getPosition();
     if (tool->getName() == "zhentou_liaolishi") home.y -= 380 * GameOther::getWindwoHeightScale();
+    stopPickUpMotion();
     const float flight = 0.3f;
     icon->runAction(ve::Sequence::create(
         {ve::Spawn::create({ve::MoveTo::create(flight, home), ve::RotateTo::create(flight, tool->getRotation()),
@@ -114,6 +115,7 @@ void DropMediator::adsorbDropIcon(ve::Node* node, std::function<void()> callback
     }
     const ve::Vec2 target = node->convertToWorldSpace(node->getAnchorPointInPoints());
     _isDropEnabled = false;
+    stopPickUpMotion();
     const float snap = 0.2f;
     ve::FiniteTimeAction* motion = nullptr;
     if (moveOnly) {

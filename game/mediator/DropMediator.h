@@ -48,6 +48,9 @@ public:
     void adsorbDropIcon(ve::Node* node, std::function<void()> callback, bool moveOnly);
     // Builds the drop icon for `tool` under the finger.
     void addDropIcon(ve::Node* tool, const ve::Vec2& finger);
+    // Stops the icon's lift out of the tray where it is, so that a move of the room's own lands
+    // where it aims (the snap and the flight home do this themselves).
+    void stopPickUpMotion();
 
     // A star burst from "cloth_stars.plist" at `position` in `parent`, with its sound.
     void yanhuaParticleEffect(ve::Node* parent, const ve::Vec2& position);

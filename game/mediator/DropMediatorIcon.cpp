@@ -9,6 +9,10 @@
 
 namespace {
 
+// The lift out of the tray. A snap or the flight home moves the icon with a move of its own, which
+// would add to a lift still running and land off target, so they stop the lift first.
+constexpr int kPickUpMotionTag = 0x7075;
+
 bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 // A tool whose icon is a picture of its own rather than a copy of the tool.
@@ -123,7 +127,16 @@ float carryAngleFor(const std::string& name) {
     return 0;
 }
 
+void runPickUp(ve::Sprite* icon, ve::Action* motion) {
+    motion->setTag(kPickUpMotionTag);
+    icon->runAction(motion);
+}
+
 } // namespace
+
+void DropMediator::stopPickUpMotion() {
+    if (ve::Sprite* icon = getDropIcon()) icon->stopActionByTag(kPickUpMotionTag);
+}
 
 void DropMediator::addDropIcon(ve::Node* tool, const ve::Vec2& finger) {
     removeDropIcon();
@@ -164,18 +177,18 @@ void DropMediator::addDropIcon(ve::Node* tool, const ve::Vec2& finger) {
     if (contains(name, "muchai_dongwu")) {
         icon->setScale(0.7f * s);
     } else if (contains(name, "naiping")) {
-        icon->runAction(ve::Spawn::create({ve::RotateTo::create(lift, angle), ve::ScaleTo::create(lift, 1.2f * s),
+        runPickUp(icon, ve::Spawn::create({ve::RotateTo::create(lift, angle), ve::ScaleTo::create(lift, 1.2f * s),
                                            ve::MoveTo::create(lift, finger)}));
     } else if (contains(name, "zhentou_liaolishi")) {
         icon->setPosition(held);
-        icon->runAction(ve::Spawn::create({ve::RotateTo::create(lift, angle), ve::ScaleTo::create(lift, 1.2f * s),
+        runPickUp(icon, ve::Spawn::create({ve::RotateTo::create(lift, angle), ve::ScaleTo::create(lift, 1.2f * s),
                                            ve::MoveTo::create(lift, held)}));
     } else if (contains(name, "tiaozhou_dongwu") || contains(name, "jiandao_dongwu")) {
         if (contains(name, "jiandao_dongwu"))
             icon->setPosition(225.5f * GameOther::getWindwoWidthScale(), 207.5f * GameOther::getWindwoHeightScale());
-        icon->runAction(ve::Spawn::create({ve::RotateTo::create(0.4f, angle), ve::MoveTo::create(lift, held)}));
+        runPickUp(icon, ve::Spawn::create({ve::RotateTo::create(0.4f, angle), ve::MoveTo::create(lift, held)}));
     } else {
-        icon->runAction(ve::Spawn::create({ve::RotateTo::create(lift, angle), ve::ScaleTo::create(lift, 1.2f * s),
+        runPickUp(icon, ve::Spawn::create({ve::RotateTo::create(lift, angle), ve::ScaleTo::create(lift, 1.2f * s),
                                            ve::MoveTo::create(lift, held)}));
     }
     icon->setLocalZOrder(5);

@@ -349,6 +349,51 @@ TEST_F(DropTest, PlainSnapKeepsSizeAndAngle) {
     EXPECT_EQ(room->getDropIcon(), nullptr);
 }
 
+TEST_F(DropTest, ADropDuringThePickUpLandsWhereItAims) {
+    ve::Sprite* target = sprite("target", 600, 700, 100, 50);
+    pages[0]->addChild(target);
+    // Every kind of lift, dropped 0.1 s into its 0.2 s: snapped (both kinds) or sent home.
+    enum class Drop { SNAP_FITTED, SNAP_PLAIN, HOME };
+    struct Case {
+        const char* name;
+        Drop drop;
+    };
+    const Case cases[] = {
+        {"other", Drop::SNAP_FITTED},        {"other", Drop::SNAP_PLAIN},
+        {"naiping", Drop::SNAP_FITTED},      {"zhentou_liaolishi", Drop::SNAP_PLAIN},
+        {"jiandao_dongwu", Drop::SNAP_FITTED}, {"tiaozhou_dongwu", Drop::SNAP_PLAIN},
+        {"other", Drop::HOME},               {"jiandao_dongwu", Drop::HOME},
+    };
+    for (const Case& c : cases) {
+        ve::Sprite* t = tool(c.name);
+        ve::Touch touch(1, kFinger);
+        beginDrag(t, touch);
+        step(0.1f);
+        ve::Sprite* icon = room->getDropIcon();
+        ASSERT_NE(icon, nullptr) << c.name;
+        if (c.drop == Drop::HOME) {
+            // 15 of the flight's 18 frames from where the drop caught it.
+            const ve::Vec2 from = icon->getPosition();
+            room->onDropEnd(&touch);
+            step(0.25f);
+            ASSERT_EQ(room->getDropIcon(), icon) << c.name;
+            const ve::Vec2 expected = from + (kToolPlace - from) * (15.0f / 18);
+            EXPECT_NEAR(icon->getPositionX(), expected.x, 0.01) << c.name;
+            EXPECT_NEAR(icon->getPositionY(), expected.y, 0.01) << c.name;
+            step(0.1f);
+        } else {
+            ve::Vec2 landed;
+            room->adsorbDropIcon(target, [&] { landed = room->getDropIcon()->getPosition(); },
+                                 c.drop == Drop::SNAP_PLAIN);
+            step(0.25f);
+            EXPECT_NEAR(landed.x, 600, 1e-3) << c.name;
+            EXPECT_NEAR(landed.y, 700, 1e-3) << c.name;
+        }
+        EXPECT_EQ(room->getDropIcon(), nullptr) << c.name;
+        t->removeFromParent();
+    }
+}
+
 TEST_F(DropTest, MissingIconPictureStillLetsTheDragEnd) {
     ve::TextureCache::getInstance().removeTextureForKey("_shower_mask.png");
     ve::Sprite* t = tool("shower_mask");
