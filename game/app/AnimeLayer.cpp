@@ -7,7 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameScene.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameReaderManager.h"
@@ -21,17 +21,6 @@ namespace {
 constexpr float kDropSeconds = 0.4f;
 constexpr float kBounceSeconds = 0.2f;
 } // namespace
-
-const char* AnimeLayer::cardName(int house) {
-    switch (house) {
-    case 0: return "chahua4_velmora";
-    case 1: return "chahua3_velmora";
-    case 2: return "chahua1_velmora";
-    case 5: return "chahua2_velmora";
-    case 6: return "chahua5_velmora";
-    default: return nullptr;
-    }
-}
 
 AnimeLayer* AnimeLayer::create(int house, ButtonMediator* mediator) {
     _houseIndex = house;
@@ -61,7 +50,7 @@ bool AnimeLayer::init() {
         _card->setPositionY(_card->getPositionY() + _card->getContentSize().height);
         addChild(_card);
         _card->setTag(CARD_TAG);
-        if (const char* name = cardName(_house))
+        if (const char* name = RoomTable::record(_house).interludeCard)
             if (ve::Node* picture = _card->getChildByName(name)) picture->setVisible(true);
     }
     animeLayer = this;
@@ -80,7 +69,7 @@ void AnimeLayer::onEnter() {
 
 void AnimeLayer::onExit() {
     ve::Layer::onExit();
-    if (GameScene::_houseIndex == 1) ADManager::showBaiduInterstial();
+    if (RoomTable::record(GameScene::_houseIndex).interstitialAfterCard) ADManager::showBaiduInterstial();
 }
 
 void AnimeLayer::setAnimationShow() {
@@ -110,7 +99,7 @@ void AnimeLayer::closeCard() {
         ve::EaseBackIn::create(ve::MoveBy::create(kDropSeconds, ve::Vec2(0, height))),
         ve::CallFunc::create([this] {
             if (_mediator && _mediator->isRunning()) {
-                RoomBuilder room = RoomRegistry::builder(_house);
+                const RoomRecord room = RoomTable::record(_house);
                 if (room.afterInterlude) room.afterInterlude(_mediator.get());
             }
             removeFromParent();

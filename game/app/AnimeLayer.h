@@ -1,6 +1,6 @@
 // The interlude card of a room: a picture card for the room drops in from above over a dark cover and
 // blocks the room until the player taps its close button; the card then rises away, the room's opening
-// cue runs (the rooms that have one say so in the room registry) and the layer removes itself.
+// cue runs (the rooms that have one say so in the table of rooms) and the layer removes itself.
 // Deliberately absent: the card pictures themselves (the scene file "chahua.csb" holds one per room).
 #pragma once
 #include "engine/core/Create.h"
@@ -24,9 +24,6 @@ public:
 
     // Drops the card into its resting place.
     void setAnimationShow();
-
-    // The card node shown for a room, or none.
-    static const char* cardName(int house);
 
     static constexpr int CARD_TAG = 1;
     static constexpr const char* CLOSE_BUTTON = "chahao_chahua_velmora";

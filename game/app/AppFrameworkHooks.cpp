@@ -2,11 +2,7 @@
 
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomRegistry.h"
-
-namespace {
-constexpr int kDoctorRoom = 2;
-} // namespace
+#include "game/app/RoomTable.h"
 
 AppFrameworkHooks* AppFrameworkHooks::instance() {
     static AppFrameworkHooks hooks;
@@ -35,4 +31,4 @@ bool AppFrameworkHooks::menuButton(ve::Layer* menu, ve::Touch* touch, bool close
     return menuLayer && menuLayer->menuButton(touch, closeRequest, dressUpFlag, withBackButton);
 }
 
-bool AppFrameworkHooks::isDoctorRoomRunning() const { return RoomRegistry::isRunning(kDoctorRoom); }
+bool AppFrameworkHooks::isDoctorRoomRunning() const { return RoomTable::isRunning(Room::Doctor); }

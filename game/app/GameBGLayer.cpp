@@ -1,20 +1,10 @@
 #include "game/app/GameBGLayer.h"
 
+#include "game/app/RoomTable.h"
 #include "game/services/GameReaderManager.h"
 
 int GameBGLayer::_houseIndex = 0;
 GameBGLayer* GameBGLayer::gameBGLayer = nullptr;
-
-const char* GameBGLayer::backdropFile(int house) {
-    switch (house) {
-    case 0: return "bg_wanghou_dressup.csb";
-    case 1: return "bg_dressup.csb";
-    case 2: return "bg_liliaoshi.csb";
-    case 5: return "bg_yueqi.csb";
-    case 6: return "bg_dongwu.csb";
-    default: return nullptr;
-    }
-}
 
 GameBGLayer* GameBGLayer::create(int house) {
     _houseIndex = house;
@@ -27,7 +17,7 @@ GameBGLayer::~GameBGLayer() {
 
 bool GameBGLayer::init() {
     if (!ve::Layer::init()) return false;
-    if (const char* file = backdropFile(_houseIndex)) {
+    if (const char* file = RoomTable::record(_houseIndex).backdropFile) {
         if (ve::Node* backdrop = GameReaderManager::getNodeReaderFile(file, "center", 1)) {
             addChild(backdrop);
             backdrop->setTag(BACKDROP_TAG);

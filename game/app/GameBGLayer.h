@@ -1,5 +1,5 @@
 // The backdrop of a room: its backdrop scene file drawn behind everything else, covering the window.
-// It claims every touch that reaches it, so nothing behind the room ever sees one. The selection has
+// The file is the room's record in the table of rooms. It claims every touch that reaches it, so nothing behind the room ever sees one. The selection has
 // no backdrop; its layer stays empty.
 #pragma once
 #include "engine/core/Create.h"
@@ -16,9 +16,6 @@ public:
     bool init() override;
     void onEnter() override;
     bool onTouchBegan(ve::Touch* touch, ve::Event* event) override;
-
-    // The backdrop scene file of a room, or none.
-    static const char* backdropFile(int house);
 
     static constexpr int BACKDROP_TAG = 1;
 

@@ -1,6 +1,7 @@
 // The main layer of a room: it holds the room's main scene file (the character and the scenery), the
 // room mediator the game scene made for it, and the photo figure the fox rescue room shows in pictures.
-// The selection (room 4) loads nothing here; it brings its own scene file.
+// The file and its scale mode are the room's record in the table of rooms; the selection loads nothing
+// here, it brings its own scene file.
 // Deliberately absent: any touch handling (the mediator has it) and ownership of the mediator.
 #pragma once
 #include "engine/core/Create.h"
@@ -25,9 +26,6 @@ public:
     void setMediator(ButtonMediator* mediator) { _mediator = mediator; }
     ve::Node* getPhotoNode() const { return _photoNode; }
     void setPhotoNode(ve::Node* node) { _photoNode = node; }
-
-    // The main scene file of a room, with the scale mode it is loaded with; none for the selection.
-    static const char* mainSceneFile(int house, int* scaleMode = nullptr);
 
     // The most recently initialised main layer (cleared when it goes).
     static GameMain* gameMainInstance;

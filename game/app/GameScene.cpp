@@ -10,7 +10,7 @@
 #include "game/app/GameBGLayer.h"
 #include "game/app/GameMain.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/mediator/GameOther.h"
@@ -27,27 +27,6 @@ std::function<void(int)> GameScene::roomBuiltObserver;
 
 namespace {
 
-struct RoomSettings {
-    const char* music;
-    int pageMax;
-    bool dressUpFlag;
-    bool withBackButton;
-};
-
-RoomSettings roomSettings(int house) {
-    switch (house) {
-    case 0: return {"queen.mp3", 3, false, true};
-    case 1: return {"dress.mp3", 1, true, true};
-    case 2: return {"med.mp3", 3, false, true};
-    case 4: return {"select.mp3", 1, false, false};
-    case 5: return {"music.mp3", 1, false, true};
-    case 6: return {"fox.mp3", 1, false, true};
-    default: return {nullptr, 1, false, true};
-    }
-}
-
-constexpr int kMusicRoom = 5;
-constexpr int kQueenRoom = 0;
 const char* const kDelayKey = "delayUpdate";
 const char* const kReplaceKey = "replaceUpdate";
 
@@ -93,7 +72,7 @@ AnimeLayer* GameScene::getInterludeLayer() const {
 
 void GameScene::initRoomContent() {
     const int house = _houseIndex;
-    const RoomSettings room = roomSettings(house);
+    const RoomRecord room = RoomTable::record(house);
 
     _backdropLayer = GameBGLayer::create(house);
     if (_backdropLayer) addChild(_backdropLayer, Z_BACKDROP, TAG_BACKDROP);
@@ -101,22 +80,20 @@ void GameScene::initRoomContent() {
     if (main) addChild(main, Z_MAIN, TAG_MAIN);
     ve::Node* mainNode = main ? main->getMainNode() : nullptr;
 
-    // The instrument room's music must not start over the tail of the previous one.
-    if (house == kMusicRoom) ve::AudioEngine::getInstance()->stopBackgroundMusic();
+    if (room.stopMusicFirst) ve::AudioEngine::getInstance()->stopBackgroundMusic();
     if (room.music) GameSoundManager::getInstance()->playBgSound(room.music);
-    ButtonMediator* mediator = RoomRegistry::createMediator(house);
+    ButtonMediator* mediator = RoomTable::createMediator(house);
     if (mediator) {
         mediator->setPageMaxNum(room.pageMax);
         mediator->setTag(TAG_MEDIATOR);
-        // The selection has no main scene node; it loads its own scene file as its reader UI node.
-        if (house == HOUSE_SELECTION)
+        if (room.mainNodeIsReaderUI)
             mediator->setReaderUINode(mainNode);
         else
             mediator->setPlayerNode(mainNode);
     }
     ADManager::showBaiduBanner();
 
-    if (house != HOUSE_SELECTION) {
+    if (room.withInterlude) {
         if (AnimeLayer* card = AnimeLayer::create(house, mediator)) addChild(card, Z_INTERLUDE, TAG_INTERLUDE);
     }
     if (main) main->setMediator(mediator);
@@ -182,13 +159,13 @@ void GameScene::setMenuButtonVisiable(bool visible) {
 
 void GameScene::onKeyReleased(ve::KeyCode code) {
     if (code != ve::KeyCode::KEY_BACK) return;
-    if (_houseIndex == HOUSE_SELECTION) {
+    if (_houseIndex == int(Room::Selection)) {
         ve::Director::getInstance()->replaceScene(StartScene::createScene(true));
         return;
     }
     // The card must be closed first.
     if (getChildByTag(TAG_INTERLUDE)) return;
-    int target = HOUSE_SELECTION;
-    if (_houseIndex == kQueenRoom && previousHouseIndex >= 1) target = previousHouseIndex;
+    int target = int(Room::Selection);
+    if (RoomTable::record(_houseIndex).backToPreviousRoom && previousHouseIndex >= 1) target = previousHouseIndex;
     setLoading(gameScene, target, 0);
 }

@@ -2,8 +2,8 @@
 // and effect layer, at fixed depths and tags, with the room's music and the banner. Changing rooms
 // keeps this layer: a loading picture shows for 0.2 s while the room's tagged layers are removed and the
 // new room is built in their place. While a room is shown the back key is handled here.
-// Deliberately absent: what happens inside a room (the mediators) and which mediator class runs each
-// room (RoomRegistry).
+// Deliberately absent: what happens inside a room (the mediators) and what each room is made of (its
+// record in RoomTable).
 #pragma once
 #include <functional>
 
@@ -60,7 +60,6 @@ public:
     static constexpr int Z_BACKDROP = 0, Z_MAIN = 1, Z_MEDIATOR = 2, Z_MENU = 10, Z_EFFECTS = 11, Z_INTERLUDE = 20,
                          Z_LOADING = 100;
     static constexpr float LOADING_SECONDS = 0.2f;
-    static constexpr int HOUSE_SELECTION = 4;
 
     // The game scene now on screen; set at the end of every room build.
     static GameScene* gameScene;

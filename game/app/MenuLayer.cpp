@@ -8,9 +8,9 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameScene.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/GameOther.h"
-#include "game/services/GameData.h"
 #include "game/services/GameSoundManager.h"
 #include "game/services/PrintScreen.h"
 
@@ -137,8 +137,8 @@ void MenuLayer::buildRestingButtons(bool withBackButton) {
     if (XMenuSprite && _XMenuSprite) _XMenuSprite->setPositionY(XMenuSprite->getPositionY());
     if (withBackButton) {
         leftMenuSprite = place("anniu11.png", BACK_BUTTON_X * s, false);
-        // The dress-up room's figure faces the other way, and so does its back arrow.
-        if (leftMenuSprite && GameScene::_houseIndex == 1) leftMenuSprite->setFlippedX(true);
+        // A room whose figure faces the other way has its back arrow mirrored too.
+        if (leftMenuSprite && RoomTable::record(GameScene::_houseIndex).flippedBackButton) leftMenuSprite->setFlippedX(true);
     }
 }
 
@@ -221,7 +221,7 @@ void MenuLayer::pressSound() {
 
 void MenuLayer::pressRefresh() {
     GameOther::clearEffect();
-    if (GameScene::_houseIndex == 1) GameData::getInstance()->initDressupData();
+    if (const auto clear = RoomTable::record(GameScene::_houseIndex).clearOnRestart) clear();
     GameSoundManager* sound = GameSoundManager::getInstance();
     sound->stopAllEffect();
     playButtonSound();
@@ -239,5 +239,5 @@ void MenuLayer::pressPhoto() {
 void MenuLayer::backMenuFunc(ve::Node* node) {
     if (node) node->runAction(ve::ScaleTo::create(0.2f, 0.9f * GameOther::getWindowSmallScale()));
     playButtonSound();
-    GameScene::setLoading(GameScene::gameScene, 4, 0);
+    GameScene::setLoading(GameScene::gameScene, int(Room::Selection), 0);
 }

@@ -11,20 +11,21 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/RoomTable.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/GameReaderManager.h"
 #include "game/services/GameSoundManager.h"
 
 namespace {
 // Area k of "select.csb" opens this room.
-constexpr int kRoomOfArea[] = {1, 0, 2, 5, 6};
+constexpr Room kRoomOfArea[] = {Room::DressUp, Room::Queen, Room::Doctor, Room::Music, Room::Fox};
 
 void mirror(ve::Node* node) { node->setScaleX(-node->getScaleX()); }
 } // namespace
 
 int SelectScene::roomOfArea(int area) {
     if (area < 0 || area >= int(std::size(kRoomOfArea))) return -1;
-    return kRoomOfArea[area];
+    return int(kRoomOfArea[area]);
 }
 
 void SelectScene::onEnter() {

@@ -9,6 +9,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
+#include "game/app/RoomTable.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameSoundManager.h"
@@ -18,7 +19,6 @@ bool StartScene::isSound = true;
 
 namespace {
 const char* const kUpdateKey = "update";
-constexpr int kSelection = 4;
 } // namespace
 
 ve::Scene* StartScene::createScene(bool noStart) {
@@ -113,7 +113,7 @@ void StartScene::pressStart() {
         ve::EaseElasticOut::create(ve::ScaleTo::create(1.0f, big)),
         ve::CallFunc::create([this] {
             _touchArmed = 0;
-            ve::Director::getInstance()->replaceScene(GameScene::createScene(kSelection, false));
+            ve::Director::getInstance()->replaceScene(GameScene::createScene(int(Room::Selection), false));
         }),
     }));
 }

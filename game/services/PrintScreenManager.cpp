@@ -7,13 +7,9 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/RoomTable.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/services/ADManager.h"
-
-namespace {
-constexpr int kSelection = 4;
-constexpr int kFoxRoom = 6;
-} // namespace
 
 PrintScreenManager* PrintScreenManager::getInstance() {
     static PrintScreenManager* instance = new PrintScreenManager();
@@ -35,9 +31,9 @@ ve::RenderTexture* PrintScreenManager::printScreen() {
     ve::Node* menu = scene->getMenuLayer();
     if (menu) menu->setVisible(false);
     GameMain* main = GameMain::gameMainInstance;
-    if (GameScene::_houseIndex == kFoxRoom) {
+    if (GameScene::_houseIndex == int(Room::Fox)) {
         if (main && main->getPhotoNode()) main->getPhotoNode()->setVisible(true);
-    } else if (GameScene::_houseIndex != kSelection) {
+    } else if (GameScene::_houseIndex != int(Room::Selection)) {
         // The tray and the room's controls stay out of the picture until the panel closes.
         if (main && main->getMediator()) main->getMediator()->setVisible(false);
     }

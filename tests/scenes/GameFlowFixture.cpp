@@ -11,7 +11,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
@@ -68,12 +68,12 @@ void GameFlowTest::SetUp() {
     GameScene::menuOffY = 0;
     GameEffectLayer::_s_instance = nullptr;
     GameData::getInstance()->initDressupData();
-    RoomRegistry::resetBuilders();
+    RoomTable::restoreBuiltIn();
 }
 
 void GameFlowTest::TearDown() {
     _session.reset();
-    RoomRegistry::resetBuilders();
+    RoomTable::restoreBuiltIn();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(_dir);
 }

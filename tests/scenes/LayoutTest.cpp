@@ -8,7 +8,8 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
+#include "support/RoomProbe.h"
 #include "game/app/SelectScene.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/PrintScreen.h"
@@ -61,7 +62,7 @@ TEST_F(GameFlowTest, DressUpBackButtonIsMirroredAndTheFigureCanOpenItsEyes) {
 
 TEST_F(GameFlowTest, LockedMenuLetsTouchesThroughAndAnOpenMenuFoldsOnATouchElsewhere) {
     ProbeRoom* room = nullptr;
-    RoomRegistry::setBuilder(2, {[&room]() -> ButtonMediator* { return room = ProbeRoom::create(); }, nullptr, nullptr});
+    support::replaceRoomMediator(2, [&room]() -> ButtonMediator* { return room = ProbeRoom::create(); });
     launchToSelection();
     chooseArea(2);
     closeCard();

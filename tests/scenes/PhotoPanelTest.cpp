@@ -13,7 +13,8 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
+#include "support/RoomProbe.h"
 #include "game/services/PrintScreen.h"
 #include "game/services/PrintScreenManager.h"
 
@@ -72,12 +73,11 @@ protected:
         host.addMethod("savePrintScreen", "()V");
         host.addMethod("sendEmailPrintScreen", "()V");
         for (int house : {1, 6}) {
-            RoomRegistry::setBuilder(house, {[this]() -> ButtonMediator* {
-                                                 ProbeRoom* room = ProbeRoom::create();
-                                                 lastRoom = room;
-                                                 return room;
-                                             },
-                                             nullptr, nullptr});
+            support::replaceRoomMediator(house, [this]() -> ButtonMediator* {
+                ProbeRoom* room = ProbeRoom::create();
+                lastRoom = room;
+                return room;
+            });
         }
     }
 

@@ -4,7 +4,8 @@
 #include "game/app/AnimeLayer.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
+#include "support/RoomProbe.h"
 #include "game/services/GameData.h"
 
 namespace scenes {
@@ -14,15 +15,14 @@ TEST_F(GameFlowTest, CardDropsInBlocksTheRoomAndClosesOnceThenCuesTheRoom) {
     ProbeRoom* room = nullptr;
     int cues = 0;
     bool cardGoneAtCue = false;
-    RoomRegistry::setBuilder(6, {[&room]() -> ButtonMediator* { return room = ProbeRoom::create(); },
+    support::replaceRoomMediator(6, [&room]() -> ButtonMediator* { return room = ProbeRoom::create(); },
                                  [&](ButtonMediator* mediator) {
                                      ++cues;
                                      EXPECT_EQ(mediator, room);
                                      // The card has risen away; its layer goes right after the cue.
                                      ve::Node* card = AnimeLayer::animeLayer->getChildByTag(AnimeLayer::CARD_TAG);
                                      cardGoneAtCue = card->getPositionY() >= 512 + card->getContentSize().height - 1;
-                                 },
-                                 nullptr});
+                                 });
     launchToSelection();
     chooseArea(4);
     ASSERT_NE(room, nullptr);

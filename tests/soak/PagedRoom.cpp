@@ -5,7 +5,8 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
+#include "support/RoomProbe.h"
 
 namespace soak {
 
@@ -44,7 +45,7 @@ void PagedRoom::build() {
 ve::Node* PagedRoom::tool(int page) const { return pages->getChildren()[std::size_t(page)]->getChildren().front(); }
 
 void PagedRoom::install(PagedRoom** running) {
-    RoomRegistry::setBuilder(HOUSE, {[running]() -> ButtonMediator* { return *running = PagedRoom::create(); }, nullptr, nullptr});
+    support::replaceRoomMediator(HOUSE, [running]() -> ButtonMediator* { return *running = PagedRoom::create(); });
 }
 
 } // namespace soak

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AnimeLayer.h"
 #include "game/app/GameScene.h"
+#include "game/app/RoomTable.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/SelectScene.h"
 #include "game/app/StartScene.h"
@@ -431,7 +432,7 @@ bool RandomPlayer::enterRoom(int house) {
             int area = -1;
             for (int i = 0; i < 5; ++i)
                 if (SelectScene::roomOfArea(i) == house) area = i;
-            if (house == GameScene::HOUSE_SELECTION) return true;
+            if (house == int(Room::Selection)) return true;
             if (area < 0 || !areas || std::size_t(area) >= areas->getChildren().size()) return false;
             tapNode(areas->getChildren()[std::size_t(area)]);
             _session.seconds(0.35);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/app/GameScene.h"
+#include "game/app/RoomTable.h"
 #include "soak/SoakTest.h"
 
 namespace soak {
@@ -34,9 +35,9 @@ TEST_P(RoomEntryTest, RepeatedEntriesLeaveNothingBehind) {
         label("entry " + std::to_string(entry));
         // Out to the selection (or to the title for the selection itself) and back in.
         if (entry > 0) {
-            ASSERT_TRUE(player->enterRoom(c.house == GameScene::HOUSE_SELECTION ? 6 : GameScene::HOUSE_SELECTION))
+            ASSERT_TRUE(player->enterRoom(c.house == int(Room::Selection) ? 6 : int(Room::Selection)))
                 << session->describe() << "\n" << player->history();
-            if (c.house == GameScene::HOUSE_SELECTION) {
+            if (c.house == int(Room::Selection)) {
                 session->backKey();
                 session->seconds(0.4);
                 session->backKey();

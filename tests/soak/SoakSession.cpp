@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
+#include "game/app/RoomTable.h"
 #include "game/app/MenuLayer.h"
 #include "game/services/GameSoundManager.h"
 #include "game/services/PrintScreen.h"
@@ -141,7 +142,7 @@ Place SoakSession::place() const {
     if (!scene) return Place::OTHER;
     if (panel()) return Place::PANEL;
     if (scene->getChildByTag(GameScene::TAG_INTERLUDE)) return Place::CARD;
-    return _builtHouse == GameScene::HOUSE_SELECTION ? Place::SELECTION : Place::ROOM;
+    return _builtHouse == int(Room::Selection) ? Place::SELECTION : Place::ROOM;
 }
 
 bool SoakSession::isIn(int house) const {

@@ -12,7 +12,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/services/GameData.h"
@@ -50,7 +50,7 @@ void SoakTest::resetProcessState() {
     GameScene::menuOffY = 0;
     GameEffectLayer::_s_instance = nullptr;
     GameData::getInstance()->initDressupData();
-    RoomRegistry::resetBuilders();
+    RoomTable::restoreBuiltIn();
 }
 
 void SoakTest::TearDown() {
@@ -58,7 +58,7 @@ void SoakTest::TearDown() {
     player.reset();
     session.reset();
     watchdog::disarm();
-    RoomRegistry::resetBuilders();
+    RoomTable::restoreBuiltIn();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(watchdog::leaksNow(), 0) << "memory leaked by this run (report above)";

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "game/app/GameScene.h"
-#include "game/app/RoomRegistry.h"
+#include "game/app/RoomTable.h"
+#include "support/RoomProbe.h"
 #include "game/mediator/ToolNames.h"
 #include "game/services/GameReaderManager.h"
 
@@ -81,7 +82,7 @@ std::string TrayRoom::settledProblem() const {
 void TrayRoom::installForAllRooms() {
     reports = {};
     for (const Tray& tray : kTrays)
-        RoomRegistry::setBuilder(tray.house, {[]() -> ButtonMediator* { return TrayRoom::create(); }, nullptr, nullptr});
+        support::replaceRoomMediator(tray.house, []() -> ButtonMediator* { return TrayRoom::create(); });
 }
 
 } // namespace soak

@@ -1,0 +1,15 @@
+#include "game/rooms/doctor/DoctorRoomRecord.h"
+
+#include "game/mediator/ButtonMediator.h"
+
+RoomRecord doctorRoomRecord() {
+    return {
+        .room = Room::Doctor,
+        .music = "med.mp3",
+        .pageMax = 3,
+        .backdropFile = "bg_liliaoshi.csb",
+        .interludeCard = "chahua1_velmora",
+        .mainSceneFile = "liliaoshi.csb",
+        .create = []() -> ButtonMediator* { return ButtonMediator::create(); },
+    };
+}

@@ -1,0 +1,6 @@
+// The instrument repair room as the table of rooms sees it: its music (started only after the last room's
+// has stopped), one tray page, its backdrop, card and main scene file.
+#pragma once
+#include "game/app/RoomTable.h"
+
+RoomRecord musicRoomRecord();

@@ -1,0 +1,17 @@
+#include "game/rooms/queen/QueenRoomRecord.h"
+
+#include "game/mediator/ButtonMediator.h"
+
+RoomRecord queenRoomRecord() {
+    return {
+        .room = Room::Queen,
+        .music = "queen.mp3",
+        .pageMax = 3,
+        .backdropFile = "bg_wanghou_dressup.csb",
+        .interludeCard = "chahua4_velmora",
+        .mainSceneFile = "wanghou_dressup.csb",
+        .mainScaleMode = 0,
+        .create = []() -> ButtonMediator* { return ButtonMediator::create(); },
+        .backToPreviousRoom = true,
+    };
+}
