@@ -298,6 +298,7 @@ void SdlRenderer::rasterizeBatch() {
             i += 3;
         }
     }
+    _pixelsDrawn += raster.pixelsDrawn();
     if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
 }
 

@@ -62,6 +62,8 @@ public:
     SdlTextureCache& textureCache() { return _textures; }
     // SDL_RenderGeometry calls (or rasteriser passes) made so far (batching shows here).
     std::uint64_t geometryCallCount() const { return _geometryCalls; }
+    // Pixels the software rasteriser has written so far (clears not counted); 0 for an SDL renderer.
+    std::uint64_t pixelsDrawn() const { return _pixelsDrawn; }
 
     static SDL_BlendMode blendModeFor(const BlendFunc& blend);
 
@@ -95,6 +97,7 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     std::uint64_t _geometryCalls = 0;
+    std::uint64_t _pixelsDrawn = 0;
 };
 
 } // namespace ve

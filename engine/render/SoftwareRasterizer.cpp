@@ -375,6 +375,7 @@ void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const*
         }
         bool exact = staysWithin(span.s, span.ds, s.dx, pixels, span.sLo, span.sHi) &&
                      staysWithin(span.t, span.dt, t.dx, pixels, span.tLo, span.tHi);
+        _pixelsDrawn += std::uint64_t(pixels);
         (exact ? fillExact : fillClamped)(_pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(x) * 4, pixels,
                                           span);
     }

@@ -47,6 +47,8 @@ public:
     // one affine map (a sprite's quad): the same pixels as its two triangles, at less cost per row.
     void drawParallelogram(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
                            const Vertex& d, Blend blend);
+    // Pixels written (or blended) so far.
+    std::uint64_t pixelsDrawn() const { return _pixelsDrawn; }
 
 private:
     void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
@@ -54,6 +56,7 @@ private:
     std::uint8_t* _pixels;
     int _width, _height, _pitch;
     PixelRect _clip;
+    std::uint64_t _pixelsDrawn = 0;
 };
 
 } // namespace ve

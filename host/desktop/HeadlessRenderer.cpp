@@ -62,6 +62,18 @@ bool HeadlessRenderer::writeScreenshot(const std::string& path) {
     return ve::PngCodec::encodeToFile(pixels.data(), _target.getWidth(), _target.getHeight(), path);
 }
 
+std::uint64_t HeadlessRenderer::drawFrame() {
+    if (!isValid()) return 0;
+    ve::SdlRenderer& renderer = *_target.getRenderer();
+    if (renderer.isInFrame()) renderer.endFrame();
+    const std::uint64_t before = renderer.pixelsDrawn();
+    _target.begin(SCREEN_BLACK);
+    ve::Director::getInstance()->drawScene(renderer);
+    _target.end(false);
+    _frame = ~std::uint64_t(0);
+    return renderer.pixelsDrawn() - before;
+}
+
 std::unique_ptr<HeadlessRenderer> installHeadlessRenderer(HostSession& session) {
     ve::Size size = session.windowSize();
     auto renderer = std::make_unique<HeadlessRenderer>(int(std::lround(size.width)), int(std::lround(size.height)));

@@ -1,7 +1,7 @@
 // Drawing for the headless run: an offscreen picture of the window size (one pixel per point) that a
 // screenshot draws the running scene into at the moment asked, over opaque black, and saves as PNG.
-// Frames in between are not drawn (nothing would look at them); attach it to the director as its
-// renderer to draw every frame as a window does.
+// Frames in between are not drawn (nothing would look at them) unless a run asks for every frame to be
+// drawn (drawFrame, as a window does).
 // Left out: anything shown on a screen.
 #pragma once
 #include <cstdint>
@@ -22,6 +22,8 @@ public:
     bool isValid() const { return _target.isValid(); }
     // Draws the running scene now and writes it as a PNG to exactly that path.
     bool writeScreenshot(const std::string& path);
+    // Draws the running scene now as a whole frame, finished; returns the pixels drawn.
+    std::uint64_t drawFrame();
 
     // Each director frame starts on a cleared picture: the first draw of a new frame clears it.
     void drawQuad(const ve::Texture2D* texture, const ve::TexturedVertex (&corners)[4],

@@ -58,7 +58,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             return false;
         }
         static const char* const withValue[] = {"--size", "--assets", "--seconds", "--script", "--trace",
-                                                "--dump", "--screenshot", "--seed", "--preview", "--settings"};
+                                                "--dump", "--screenshot", "--seed", "--preview", "--settings",
+                                                "--frame-times"};
         bool known = false;
         for (const char* name : withValue) known = known || option == name;
         if (!known) {
@@ -100,6 +101,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.preview = value;
         } else if (option == "--settings") {
             options.settings = value;
+        } else if (option == "--frame-times") {
+            options.frameTimes = value;
         }
     }
     return true;
@@ -131,6 +134,11 @@ Options:
   --preview NAME       instead of the game, show the one scene file NAME (such
                        as select.csb) centred on the canvas and scaled to fit
   --settings FILE      read the host settings from the JSON file FILE (below)
+  --frame-times FILE   headless: draw every frame as a window would, and write
+                       each frame's update, draw and total time in ms and the
+                       pixels drawn to FILE (tab-separated, a header line
+                       first); a summary goes to standard error: median, 99th
+                       percentile, worst, frames over 16.7 ms
 
 A dump or screenshot is written after the first frame that reaches its time;
 one whose time the run never reaches is not written.

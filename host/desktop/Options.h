@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string preview;
     std::string settings;
+    std::string frameTimes;  // headless: draw every frame and write its times here
 };
 
 // The arguments after the program name. False with a one-line reason on the first bad argument.

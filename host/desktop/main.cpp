@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/desktop/DesktopHostBridge.h"
+#include "host/desktop/FrameTiming.h"
 #include "host/desktop/HeadlessRenderer.h"
 #include "host/desktop/HostSession.h"
 #include "host/desktop/Options.h"
@@ -23,7 +24,17 @@ int runHeadless(HostSession& session) {
         std::cerr << "velmora: " << session.error() << '\n';
         return 1;
     }
-    while (!session.finished()) session.advance(HEADLESS_FRAME);
+    if (session.options().frameTimes.empty() || !renderer->isValid()) {
+        while (!session.finished()) session.advance(HEADLESS_FRAME);
+    } else {
+        FrameTiming timing;
+        while (!session.finished()) timing.runFrame(session, *renderer, HEADLESS_FRAME);
+        std::cerr << timing.summaryLine() << '\n';
+        if (!timing.writeFile(session.options().frameTimes)) {
+            std::cerr << "velmora: cannot write '" << session.options().frameTimes << "'\n";
+            return 1;
+        }
+    }
     if (session.pendingOutputs() > 0)
         std::cerr << "velmora: " << session.pendingOutputs() << " dump(s) or screenshot(s) after the end of the run\n";
     if (session.failures() > 0) {
