@@ -1,6 +1,6 @@
 #include "game/rooms/music/MusicRoomRecord.h"
 
-#include "game/mediator/ButtonMediator.h"
+#include "game/rooms/music/MusicMediator.h"
 
 RoomRecord musicRoomRecord() {
     return {
@@ -10,7 +10,14 @@ RoomRecord musicRoomRecord() {
         .backdropFile = "bg_yueqi.csb",
         .interludeCard = "chahua2_velmora",
         .mainSceneFile = "yueqi.csb",
-        .create = []() -> ButtonMediator* { return ButtonMediator::create(); },
+        .create = []() -> ButtonMediator* { return MusicMediator::create(); },
+        // The drum kit waits off screen until the card has gone.
+        .afterInterlude =
+            [](ButtonMediator* mediator) {
+                if (auto* room = dynamic_cast<MusicMediator*>(mediator)) room->initShow();
+            },
+        .isRunning = [] { return MusicMediator::musicMediatorInstance != nullptr; },
+        .resetClassState = [] { MusicMediator::resetClassState(); },
         .stopMusicFirst = true,
     };
 }
