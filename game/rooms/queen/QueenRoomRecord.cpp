@@ -1,6 +1,6 @@
 #include "game/rooms/queen/QueenRoomRecord.h"
 
-#include "game/mediator/ButtonMediator.h"
+#include "game/rooms/queen/QueenMediator.h"
 
 RoomRecord queenRoomRecord() {
     return {
@@ -11,7 +11,9 @@ RoomRecord queenRoomRecord() {
         .interludeCard = "chahua4_velmora",
         .mainSceneFile = "wanghou_dressup.csb",
         .mainScaleMode = 0,
-        .create = []() -> ButtonMediator* { return ButtonMediator::create(); },
+        .create = []() -> ButtonMediator* { return QueenMediator::create(); },
+        .isRunning = [] { return QueenMediator::makeupMediatorInstance != nullptr; },
+        .resetClassState = [] { QueenMediator::resetClassState(); },
         .backToPreviousRoom = true,
     };
 }
