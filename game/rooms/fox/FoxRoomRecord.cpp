@@ -1,6 +1,6 @@
 #include "game/rooms/fox/FoxRoomRecord.h"
 
-#include "game/mediator/ButtonMediator.h"
+#include "game/rooms/fox/FoxMediator.h"
 
 RoomRecord foxRoomRecord() {
     return {
@@ -10,6 +10,11 @@ RoomRecord foxRoomRecord() {
         .backdropFile = "bg_dongwu.csb",
         .interludeCard = "chahua5_velmora",
         .mainSceneFile = "dongwu_jixue.csb",
-        .create = []() -> ButtonMediator* { return ButtonMediator::create(); },
+        .create = []() -> ButtonMediator* { return FoxMediator::create(); },
+        // The fox gets up once the card has gone.
+        .afterInterlude =
+            [](ButtonMediator* mediator) {
+                if (auto* fox = dynamic_cast<FoxMediator*>(mediator)) fox->initAnimation();
+            },
     };
 }
