@@ -83,6 +83,13 @@ void DrawImageManager::onMovedTouch(const ve::Vec2& point, bool updateLast) {
 
 void DrawImageManager::onEndTouch() { _isTouchEnd = true; }
 
+void DrawImageManager::forgetSprite(ve::Sprite* sprite) {
+    if (!sprite || sprite != _sprite) return;
+    _pendingRects.clear();
+    _sprite = nullptr;
+    _isTouchEnd = true;
+}
+
 void DrawImageManager::decodePointVector(const ve::Vec2& p) {
     const float r = float(getRadius());
     _pendingRects.push_back(rectAround(p, r, r, true));
@@ -139,3 +146,5 @@ void DrawImageManager::update(float) {
         _sprite = nullptr;
     }
 }
+
+void DrawImageManager::resetClassState() { _s_instance = nullptr; }

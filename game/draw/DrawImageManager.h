@@ -22,6 +22,9 @@ public:
     void onBeganTouch(const ve::Vec2& point);
     void onMovedTouch(const ve::Vec2& point, bool updateLast);
     void onEndTouch();
+    // The painter refers to its sprite without holding it: a sprite leaving with its room is let go at
+    // once, with the rectangles still waiting for it, so no later tick paints into freed memory.
+    void forgetSprite(ve::Sprite* sprite);
     // One dab around the point.
     void decodePointVector(const ve::Vec2& point);
     // One strip through the point: across x (lying along x) or along y.
@@ -35,6 +38,8 @@ public:
     const ve::Vec2& getLastSample() const { return _lastSample; }
     bool isTouchEnd() const { return _isTouchEnd; }
     static DrawImageManager* instance() { return _s_instance; }
+    // Forgets the manager (its scene owns it), so the next getInstance makes one in the running scene.
+    static void resetClassState();
 
 private:
     void fillGap(const ve::Vec2& from, const ve::Vec2& to);

@@ -1,6 +1,6 @@
 #include "game/rooms/doctor/DoctorRoomRecord.h"
 
-#include "game/mediator/ButtonMediator.h"
+#include "game/rooms/doctor/MedicalMediator.h"
 
 RoomRecord doctorRoomRecord() {
     return {
@@ -10,6 +10,8 @@ RoomRecord doctorRoomRecord() {
         .backdropFile = "bg_liliaoshi.csb",
         .interludeCard = "chahua1_velmora",
         .mainSceneFile = "liliaoshi.csb",
-        .create = []() -> ButtonMediator* { return ButtonMediator::create(); },
+        .create = []() -> ButtonMediator* { return MedicalMediator::create(); },
+        .isRunning = [] { return MedicalMediator::medicalMediatorInstance != nullptr; },
+        .resetClassState = [] { MedicalMediator::resetClassState(); },
     };
 }
