@@ -24,6 +24,13 @@ void ADManager::hideBaiduBanner() { callVoid("hideBaiduBannerJNI"); }
 
 void ADManager::showBaiduInterstial() { callVoid("showBaiduInterstitialAdJNI"); }
 
+void ADManager::showRewardInterstial() { callVoid("showRewardedAdJNI"); }
+
+void ADManager::setRewardCacheState(bool ready, int count) {
+    _isRewardCacheDone = ready;
+    rewardCount = count;
+}
+
 void ADManager::showAlert() { callVoid("showMessage"); }
 
 std::optional<std::string> ADManager::getSDPictures() {

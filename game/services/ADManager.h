@@ -1,5 +1,6 @@
-// The game's calls into the host activity: banners, full-screen advertisements, the leave prompt and the
-// picture export. Each call goes through the installed host bridge by static method name and signature;
+// The game's calls into the host activity: banners, full-screen and rewarded advertisements, the leave
+// prompt and the picture export, and the one way back in: the host saying a rewarded advertisement is
+// ready. Each call goes through the installed host bridge by static method name and signature;
 // a method the host lacks is skipped silently. Which advertising networks the host uses is its own affair.
 #pragma once
 #include <optional>
@@ -18,8 +19,12 @@ public:
     static void showCBInterstial() {}
     static void bannerCallBack() {}
     static void onEvaluation() {}
-    static void showRewardInterstial() {}
+    // The rewarded advertisement, which the host shows if it has one.
+    static void showRewardInterstial();
     static bool getCacheRewardState() { return _isRewardCacheDone; }
+    // The host's word on its rewarded advertisement: whether one is ready, and the reward count the
+    // locks read (1 or less: one showing frees every locked item; more: only the one tapped).
+    static void setRewardCacheState(bool ready, int count);
 
     // Picture export: a file path where a PNG may be written (none when the host has no answer), then
     // the host's save-to-pictures and send-by-mail of that file.
@@ -27,7 +32,8 @@ public:
     static void savePrintScreen();
     static void sendEmailPrintScreen();
 
-    // True when a rewarded advertisement is ready. No host call sets these two.
+    // True when a rewarded advertisement is ready. Only the host sets these two (setRewardCacheState):
+    // until it does, no item is ever locked.
     static bool _isRewardCacheDone;
     static int rewardCount;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/AppDelegate.h"
+#include "host/android/HelperNatives.h"
 #include "host/android/JniHostBridge.h"
 
 namespace velmora_android {
@@ -12,10 +13,8 @@ ve::Application* onLibraryLoaded(JavaVM* vm) {
     ve::log::debug("main", "native library loaded, creating the application");
     // Made on the loading thread, which is the one whose class loader can find the helper class.
     static JniHostBridge* bridge = nullptr;
-    if (!bridge) {
-        bridge = new JniHostBridge(vm);
-        ve::HostBridge::setInstance(bridge);
-    }
+    if (!bridge) bridge = new JniHostBridge(vm, JniHostBridge::DEFAULT_CLASS, helperNatives());
+    ve::HostBridge::setInstance(bridge);
     return createApplication();
 }
 

@@ -1,5 +1,6 @@
 // What the native library does when the Android host loads it: one line to the device log, the Java host
-// bridge installed, and the application object created. The engine calls the application's launch
+// bridge installed (with the helper class's native entries into the game), and the application object
+// created. The engine calls the application's launch
 // handler later, once the host has made the drawing view. Split from the JNI entry point so a test can
 // run the same steps.
 #pragma once

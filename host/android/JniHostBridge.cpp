@@ -17,7 +17,8 @@ bool isCallable(const std::string& signature, const std::string& result) {
 
 } // namespace
 
-JniHostBridge::JniHostBridge(JavaVM* vm, std::string className) : _vm(vm), _className(std::move(className)) {
+JniHostBridge::JniHostBridge(JavaVM* vm, std::string className, std::vector<JNINativeMethod> natives)
+    : _vm(vm), _className(std::move(className)), _natives(std::move(natives)) {
     if (JNIEnv* env = environment()) helperClass(env);
 }
 
@@ -51,7 +52,17 @@ jclass JniHostBridge::helperClass(JNIEnv* env) {
     }
     _class = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
+    if (_class) registerNatives(env);
     return _class;
+}
+
+void JniHostBridge::registerNatives(JNIEnv* env) {
+    // One at a time, so that a method the class lacks does not keep the others out.
+    for (const JNINativeMethod& method : _natives) {
+        if (env->RegisterNatives(_class, &method, 1) == JNI_OK) continue;
+        clearException(env);  // NoSuchMethodError: the class does not declare it
+        ve::log::debug(LOG_TAG, std::string("host class lacks native method ") + method.name + "; skipped");
+    }
 }
 
 jmethodID JniHostBridge::findMethod(JNIEnv* env, jclass cls, const std::string& method,

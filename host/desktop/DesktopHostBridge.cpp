@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Texture2D.h"
+#include "game/services/ADManager.h"
 #include "host/desktop/PicturesFolder.h"
 
 extern char** environ;
@@ -95,7 +96,9 @@ bool DesktopHostBridge::callStaticVoidMethod(const std::string& method, const st
     } else if (method == "hideBaiduBannerJNI") {
         hideBanner();
     } else if (method == "showBaiduInterstitialAdJNI") {
-        showInterstitial();
+        showInterstitial(false);
+    } else if (method == "showRewardedAdJNI") {
+        showInterstitial(true);
     } else if (method == "showMessage") {
         showLeavePrompt();
     } else if (method == "savePrintScreen") {
@@ -114,9 +117,17 @@ std::optional<std::string> DesktopHostBridge::callStaticStringMethod(const std::
     return newPicturePath();
 }
 
-void DesktopHostBridge::showInterstitial() {
+void DesktopHostBridge::showInterstitial(bool rewarded) {
     _interstitialShown = true;
+    _rewarded = rewarded;
     _interstitialAge = 0;
+}
+
+void DesktopHostBridge::toggleRewardedAd() {
+    const bool ready = !ADManager::getCacheRewardState();
+    ADManager::setRewardCacheState(ready, ADManager::rewardCount);
+    ve::log::debug(LOG_TAG, ready ? "a rewarded advertisement is ready" : "no rewarded advertisement is ready");
+    setNotice(ready ? "Rewarded advertisement ready" : "No rewarded advertisement");
 }
 
 std::string DesktopHostBridge::pictureFolder() const { return (fs::path(_picturesRoot) / PICTURE_FOLDER).string(); }
@@ -273,9 +284,10 @@ void DesktopHostBridge::drawOverlay(ve::Renderer& renderer, const ve::Size& wind
         fillRect(renderer, {0, 0, w, h}, CARD_BACKDROP);
         ve::Rect card(w * 0.08f, h * 0.15f, w * 0.84f, h * 0.7f);
         fillRect(renderer, card, CARD_COLOUR);
-        drawText(renderer, "Advertisement", {card.getMidX(), card.getMidY() + h * 0.08f}, card.size.width * 0.9f, 8,
-                 CARD_TEXT);
-        drawText(renderer, "placeholder", {card.getMidX(), card.getMidY()}, card.size.width * 0.9f, 3, CARD_TEXT);
+        drawText(renderer, _rewarded ? "Reward" : "Advertisement", {card.getMidX(), card.getMidY() + h * 0.08f},
+                 card.size.width * 0.9f, 8, CARD_TEXT);
+        drawText(renderer, _rewarded ? "advertisement placeholder" : "placeholder", {card.getMidX(), card.getMidY()},
+                 card.size.width * 0.9f, 3, CARD_TEXT);
         drawText(renderer, "Tap to close", {card.getMidX(), card.getMinY() + h * 0.06f}, card.size.width * 0.9f, 3,
                  CARD_TEXT);
     }

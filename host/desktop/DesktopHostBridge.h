@@ -1,5 +1,7 @@
 // The desktop's answer to the game's host calls. Advertising is drawn as placeholders inside the game
-// window (a banner strip along the top, a full-window card), the leave prompt is an in-window dialog,
+// window (a banner strip along the top, a full-window card for full-screen and rewarded advertisements),
+// a key of the window makes a stand-in rewarded advertisement ready or not, the leave prompt is an
+// in-window dialog,
 // and pictures go to a "Velmora Tales" folder in the user's pictures folder, from where they can be
 // handed to the user's mail program.
 // The window loop draws the overlay after the scene, offers touches to it before the game, and feeds
@@ -59,6 +61,11 @@ public:
 
     bool isBannerShown() const { return _bannerShown; }
     bool isInterstitialShown() const { return _interstitialShown; }
+    // The card on screen stands for a rewarded advertisement.
+    bool isRewardedAdShown() const { return _interstitialShown && _rewarded; }
+    // Makes the stand-in rewarded advertisement ready, or no longer ready, and says so in a notice; the
+    // reward count stays as the settings left it. Locks show on the item lists built from then on.
+    void toggleRewardedAd();
     bool isLeavePromptShown() const { return _leavePromptShown; }
     // The short message shown after a save or mail request (empty when none is on screen).
     const std::string& notice() const { return _notice; }
@@ -76,7 +83,7 @@ public:
 private:
     void showBanner() { _bannerShown = true; }
     void hideBanner() { _bannerShown = false; }
-    void showInterstitial();
+    void showInterstitial(bool rewarded);
     void showLeavePrompt() { _leavePromptShown = true; }
     std::optional<std::string> newPicturePath();
     void reportSavedPicture();
@@ -94,6 +101,7 @@ private:
     Options _options;
     std::string _picturesRoot;
     bool _bannerShown = false, _interstitialShown = false, _leavePromptShown = false;
+    bool _rewarded = false;
     float _interstitialAge = 0;
     std::string _notice;
     float _noticeAge = 0;

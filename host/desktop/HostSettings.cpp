@@ -1,11 +1,13 @@
 #include "host/desktop/HostSettings.h"
 
+#include <climits>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "game/services/ADManager.h"
 #include "game/services/GameData.h"
 
 namespace {
@@ -25,6 +27,20 @@ const std::map<std::string, Setter>& setters() {
     return table;
 }
 
+const char* const REWARD_READY = "rewardReady";
+const char* const REWARD_COUNT = "rewardCount";
+
+// Why the value of `key` is refused, or empty when it is fine.
+std::string refusal(const std::string& key, const nlohmann::json& value) {
+    if (key == REWARD_READY) return value.is_boolean() ? "" : "'" + key + "' must be true or false";
+    if (key == REWARD_COUNT) {
+        const bool whole = value.is_number_unsigned() && value.get<unsigned long long>() <= INT_MAX;
+        return whole ? "" : "'" + key + "' must be a whole number from 0";
+    }
+    if (!setters().contains(key)) return "unknown key '" + key + "'";
+    return value.is_string() ? "" : "'" + key + "' must be a text";
+}
+
 } // namespace
 
 bool applyHostSettingsText(const std::string& json, std::string& error) {
@@ -35,17 +51,18 @@ bool applyHostSettingsText(const std::string& json, std::string& error) {
     }
     // Checked in full first, so that a bad file changes nothing.
     for (const auto& [key, value] : document.items()) {
-        if (!setters().contains(key)) {
-            error = "unknown key '" + key + "'";
-            return false;
-        }
-        if (!value.is_string()) {
-            error = "'" + key + "' must be a text";
-            return false;
-        }
+        error = refusal(key, value);
+        if (!error.empty()) return false;
     }
     GameData* data = GameData::getInstance();
-    for (const auto& [key, value] : document.items()) (data->*setters().at(key))(value.get<std::string>());
+    bool ready = ADManager::getCacheRewardState();
+    int count = ADManager::rewardCount;
+    for (const auto& [key, value] : document.items()) {
+        if (key == REWARD_READY) ready = value.get<bool>();
+        else if (key == REWARD_COUNT) count = value.get<int>();
+        else (data->*setters().at(key))(value.get<std::string>());
+    }
+    ADManager::setRewardCacheState(ready, count);
     return true;
 }
 

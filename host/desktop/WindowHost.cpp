@@ -61,6 +61,7 @@ WindowInput::Handlers WindowLoop::handlers() {
     h.touch = [this](ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) { _session.touch(phase, point); };
     h.overlayTouch = [this](const ve::Vec2& point) { return _bridge.handleTouchBegan(point); };
     h.backKey = [this] { _session.backKey(); };
+    h.rewardKey = [this] { _bridge.toggleRewardedAd(); };
     h.enterBackground = [this] { _session.enterBackground(); };
     h.enterForeground = [this] { _session.enterForeground(); };
     return h;

@@ -51,7 +51,9 @@ bool WindowInput::handle(const SDL_Event& event) {
     case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;
         bool back = key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
-        if (back && !event.key.repeat && !_background && _handlers.backKey) _handlers.backKey();
+        if (event.key.repeat || _background) return true;
+        if (back && _handlers.backKey) _handlers.backKey();
+        if (key == SDLK_r && _handlers.rewardKey) _handlers.rewardKey();
         return true;
     }
     default:

@@ -1,5 +1,6 @@
 // The window's events as the game's input: the left mouse button is one finger (down, moves while held,
-// up), Escape and Backspace are the device's back key, minimising and restoring the window are the
+// up), Escape and Backspace are the device's back key, R makes the stand-in rewarded advertisement
+// ready or not (the host's own key, not the game's), minimising and restoring the window are the
 // application leaving and re-entering the foreground, and closing the window ends the run.
 // Mouse positions are window coordinates; they become game points (origin bottom left) through the
 // canvas mapping of the last frame. A press in the letterbox bars is no touch; a held finger dragged
@@ -20,6 +21,7 @@ public:
         // True when the overlay took the press; that finger then sends nothing to the game.
         std::function<bool(const ve::Vec2&)> overlayTouch;
         std::function<void()> backKey;
+        std::function<void()> rewardKey;
         std::function<void()> enterBackground;
         std::function<void()> enterForeground;
     };

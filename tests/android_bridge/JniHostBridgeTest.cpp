@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/director/Application.h"
 #include "engine/host/HostBridge.h"
+#include "game/services/ADManager.h"
 #include "host/android/AndroidStartup.h"
+#include "host/android/HelperNatives.h"
 #include "host/android/JniHostBridge.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
@@ -79,6 +81,23 @@ void setStaticString(const char* className, const char* field, const char* text)
     jenv()->DeleteLocalRef(cls);
 }
 
+// Calls a static void Java method taking one int, as the helper's own code would; false if it threw.
+bool callJava(const char* className, const char* method, const char* signature, jint value = 0) {
+    jclass cls = findClass(className);
+    jmethodID id = jenv()->GetStaticMethodID(cls, method, signature);
+    if (!id) {
+        jenv()->ExceptionClear();
+        jenv()->DeleteLocalRef(cls);
+        return false;
+    }
+    if (std::string(signature) == "(I)V") jenv()->CallStaticVoidMethod(cls, id, value);
+    else jenv()->CallStaticVoidMethod(cls, id);
+    jenv()->DeleteLocalRef(cls);
+    if (!jenv()->ExceptionCheck()) return true;
+    jenv()->ExceptionDescribe();  // clears it
+    return false;
+}
+
 class JniHostBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,7 +112,7 @@ TEST_F(JniHostBridgeTest, ReachesEveryHostMethod) {
     JniHostBridge bridge(jvm(), HELPER);
     ASSERT_TRUE(bridge.hasClass());
     const char* voidMethods[] = {"showBaiduBannerJNI", "hideBaiduBannerJNI", "showBaiduInterstitialAdJNI",
-                                 "showMessage", "savePrintScreen", "sendEmailPrintScreen"};
+                                 "showRewardedAdJNI", "showMessage", "savePrintScreen", "sendEmailPrintScreen"};
     std::string expected;
     for (const char* method : voidMethods) {
         EXPECT_TRUE(bridge.callStaticVoidMethod(method, "()V")) << method;
@@ -175,6 +194,49 @@ TEST_F(JniHostBridgeTest, LoadingTheLibraryLogsCreatesTheApplicationAndInstallsT
 
     ve::HostBridge::setInstance(nullptr);
     delete application;
+}
+
+TEST_F(JniHostBridgeTest, TheHelperMakesARewardedAdvertisementReadyThroughTheLoadedLibrary) {
+    ADManager::setRewardCacheState(false, 0);
+    ASSERT_EQ(JNI_OnLoad(jvm(), nullptr), JNI_VERSION_1_6);
+    struct Case {
+        const char* javaMethod;
+        const char* signature;
+        jint count;
+        bool ready;
+        int rewardCount;
+    };
+    const Case cases[] = {
+        {"rewardedAdLoaded", "(I)V", 2, true, 2},
+        {"rewardedAdUsedUp", "()V", 0, false, 0},
+        {"rewardedAdLoaded", "(I)V", 1, true, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(callJava(HELPER, c.javaMethod, c.signature, c.count)) << c.javaMethod << " threw";
+        EXPECT_EQ(ADManager::getCacheRewardState(), c.ready) << c.javaMethod << " " << c.count;
+        EXPECT_EQ(ADManager::rewardCount, c.rewardCount) << c.javaMethod << " " << c.count;
+    }
+    // The game's request to show it reaches the helper.
+    ADManager::showRewardInterstial();
+    EXPECT_EQ(staticString(HELPER, "calls"), "showRewardedAdJNI;");
+
+    ADManager::setRewardCacheState(false, 0);
+    ve::HostBridge::setInstance(nullptr);
+    delete ve::Application::getInstance();
+}
+
+TEST_F(JniHostBridgeTest, AHelperWithoutTheNativeEntryOrTheRewardedAdvertisementIsSkipped) {
+    std::vector<std::string> lines;
+    int observer = ve::log::addObserver([&](const std::string&, const std::string& text) { lines.push_back(text); });
+    JniHostBridge partial(jvm(), PARTIAL, velmora_android::helperNatives());
+    ve::log::removeObserver(observer);
+    ASSERT_TRUE(partial.hasClass());
+    EXPECT_FALSE(jenv()->ExceptionCheck());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "host class lacks native method nativeRewardState; skipped");
+    EXPECT_FALSE(partial.callStaticVoidMethod("showRewardedAdJNI", "()V"));
+    // The calls the class has still work.
+    EXPECT_TRUE(partial.callStaticVoidMethod("showBaiduBannerJNI", "()V"));
 }
 
 } // namespace

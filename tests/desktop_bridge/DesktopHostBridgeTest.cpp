@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/RecordingRenderer.h"
+#include "game/services/ADManager.h"
 #include "host/desktop/DesktopHostBridge.h"
 
 namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ protected:
 TEST_F(DesktopHostBridgeTest, AnswersTheHostMethodsAndNothingElse) {
     DesktopHostBridge bridge(options());
     const char* voidMethods[] = {"showBaiduBannerJNI", "hideBaiduBannerJNI", "showBaiduInterstitialAdJNI",
-                                 "showMessage", "savePrintScreen", "sendEmailPrintScreen"};
+                                 "showRewardedAdJNI", "showMessage", "savePrintScreen", "sendEmailPrintScreen"};
     for (const char* method : voidMethods) {
         EXPECT_TRUE(bridge.callStaticVoidMethod(method, "()V")) << method;
         EXPECT_FALSE(bridge.callStaticVoidMethod(method, STRING_SIGNATURE)) << method;
@@ -210,6 +211,36 @@ TEST_F(DesktopHostBridgeTest, InterstitialClosesAfterThreeSecondsOrOnATap) {
     EXPECT_TRUE(bridge.handleTouchBegan({5, 5}));
     EXPECT_FALSE(bridge.isInterstitialShown());
     EXPECT_FALSE(bridge.handleTouchBegan({5, 5}));
+}
+
+TEST_F(DesktopHostBridgeTest, RewardedAdvertisementIsTheCardAndItsKeyMakesOneReady) {
+    DesktopHostBridge bridge(options());
+    ADManager::setRewardCacheState(false, 3);
+    // The game's request, as ADManager sends it, shows the full-window card for the rewarded kind.
+    ve::HostBridge::setInstance(&bridge);
+    ADManager::showRewardInterstial();
+    ve::HostBridge::setInstance(nullptr);
+    EXPECT_TRUE(bridge.isInterstitialShown());
+    EXPECT_TRUE(bridge.isRewardedAdShown());
+    ve::RecordingRenderer renderer;
+    bridge.drawOverlay(renderer, {600, 800});
+    ASSERT_FALSE(renderer.draws().empty());
+    EXPECT_EQ(renderer.draws()[0].bounds(), ve::Rect(0, 0, 600, 800));
+    EXPECT_TRUE(bridge.handleTouchBegan({5, 5}));
+    bridge.callStaticVoidMethod("showBaiduInterstitialAdJNI", "()V");
+    EXPECT_FALSE(bridge.isRewardedAdShown()) << "a plain advertisement is not the rewarded one";
+    bridge.update(DesktopHostBridge::INTERSTITIAL_SECONDS);
+    EXPECT_FALSE(bridge.isInterstitialShown());
+
+    // The key turns readiness on and off and says so; the count stays the settings' one.
+    bridge.toggleRewardedAd();
+    EXPECT_TRUE(ADManager::getCacheRewardState());
+    EXPECT_EQ(ADManager::rewardCount, 3);
+    EXPECT_EQ(bridge.notice(), "Rewarded advertisement ready");
+    bridge.toggleRewardedAd();
+    EXPECT_FALSE(ADManager::getCacheRewardState());
+    EXPECT_EQ(bridge.notice(), "No rewarded advertisement");
+    ADManager::setRewardCacheState(false, 0);
 }
 
 TEST_F(DesktopHostBridgeTest, LeavePromptIsModalAndItsYesEndsTheProgram) {

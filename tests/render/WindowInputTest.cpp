@@ -68,6 +68,7 @@ protected:
             return at.y > 190;
         };
         h.backKey = [this] { calls.push_back("back"); };
+        h.rewardKey = [this] { calls.push_back("reward"); };
         h.enterBackground = [this] { calls.push_back("background"); };
         h.enterForeground = [this] { calls.push_back("foreground"); };
         return h;
@@ -114,6 +115,8 @@ TEST_F(WindowInputTest, KeysAndWindowChanges) {
     const Case cases[] = {
         {"escape and backspace are the back key", {key(SDLK_ESCAPE), key(SDLK_BACKSPACE), key(SDLK_a)}, {"back", "back"}},
         {"held keys repeat nothing", {key(SDLK_ESCAPE), key(SDLK_ESCAPE, true)}, {"back"}},
+        {"R is the rewarded advertisement's key", {key(SDLK_r), key(SDLK_r, true), key(SDLK_r)}, {"reward", "reward"}},
+        {"in the background keys do nothing", {window(SDL_WINDOWEVENT_MINIMIZED), key(SDLK_r), key(SDLK_ESCAPE)}, {"background"}},
         {"minimise and restore", {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_RESTORED)},
          {"background", "foreground"}},
         {"shown at the start is no foreground", {window(SDL_WINDOWEVENT_SHOWN), window(SDL_WINDOWEVENT_MAXIMIZED)}, {}},

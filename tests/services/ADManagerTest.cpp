@@ -21,6 +21,7 @@ const HostCall hostCalls[] = {
     {"banner shown", ADManager::showBaiduBanner, "showBaiduBannerJNI", "()V"},
     {"banner hidden", ADManager::hideBaiduBanner, "hideBaiduBannerJNI", "()V"},
     {"full-screen advertisement", ADManager::showBaiduInterstial, "showBaiduInterstitialAdJNI", "()V"},
+    {"rewarded advertisement", ADManager::showRewardInterstial, "showRewardedAdJNI", "()V"},
     {"leave prompt", ADManager::showAlert, "showMessage", "()V"},
     {"save picture", ADManager::savePrintScreen, "savePrintScreen", "()V"},
     {"mail picture", ADManager::sendEmailPrintScreen, "sendEmailPrintScreen", "()V"},
@@ -88,7 +89,6 @@ TEST_F(ADManagerTest, QuietMembersCallNothingAndNoRewardIsReady) {
     ADManager::showCBInterstial();
     ADManager::bannerCallBack();
     ADManager::onEvaluation();
-    ADManager::showRewardInterstial();
     EXPECT_TRUE(host.calls().empty());
     EXPECT_FALSE(ADManager::getCacheRewardState());
     EXPECT_EQ(ADManager::rewardCount, 0);

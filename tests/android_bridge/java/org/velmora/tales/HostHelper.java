@@ -10,9 +10,16 @@ public class HostHelper {
     public static void showBaiduBannerJNI() { note("showBaiduBannerJNI"); }
     public static void hideBaiduBannerJNI() { note("hideBaiduBannerJNI"); }
     public static void showBaiduInterstitialAdJNI() { note("showBaiduInterstitialAdJNI"); }
+    public static void showRewardedAdJNI() { note("showRewardedAdJNI"); }
     public static void showMessage() { note("showMessage"); }
     public static void savePrintScreen() { note("savePrintScreen"); }
     public static void sendEmailPrintScreen() { note("sendEmailPrintScreen"); }
+
+    // The game's entry, registered by the native library; its advertising code calls it on the game's thread.
+    private static native void nativeRewardState(boolean ready, int rewardCount);
+
+    public static void rewardedAdLoaded(int rewardCount) { nativeRewardState(true, rewardCount); }
+    public static void rewardedAdUsedUp() { nativeRewardState(false, 0); }
 
     public static String getSDPictures() {
         note("getSDPictures");
