@@ -59,6 +59,11 @@ MenuLayer::~MenuLayer() {
     }
 }
 
+void MenuLayer::resetClassState() {
+    clearStatics();
+    _owner = nullptr;
+}
+
 void MenuLayer::clearStatics() {
     XMenuSprite = _XMenuSprite = nullptr;
     homeMenuSprite = soundMenuSprite = refreshMenuSprite = photoMenuSprite = starMenuSprite = nullptr;

@@ -39,6 +39,9 @@ public:
     static ve::Sprite* starMenuSprite;     // moves with the others, always hidden
     static ve::Sprite* leftMenuSprite;     // the back button, rooms only
 
+    // Forgets the menu and its buttons (the game's one reset; the nodes belong to their scene).
+    static void resetClassState();
+
     static constexpr float MARGIN = 10;
     static constexpr float BACK_BUTTON_X = 670;
     static constexpr float FAN_SECONDS = 1;

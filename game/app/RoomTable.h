@@ -33,13 +33,13 @@ struct RoomRecord {
     int mainScaleMode = 1;
 
     // A new room mediator (in the release pool), or none when it could not be made.
-    std::function<ButtonMediator*()> create;
+    std::function<ButtonMediator*()> create = nullptr;
     // Runs once the interlude card has risen away, while the room still runs; none needs no cue.
-    std::function<void(ButtonMediator* mediator)> afterInterlude;
+    std::function<void(ButtonMediator* mediator)> afterInterlude = nullptr;
     // Whether an instance of this room's mediator is running; none answers false.
-    std::function<bool()> isRunning;
+    std::function<bool()> isRunning = nullptr;
     // Puts the room's class-wide members back to their start (the game's one reset calls it).
-    std::function<void()> resetClassState;
+    std::function<void()> resetClassState = nullptr;
 
     // The interlude card covers the room until the player closes it (every room but the selection).
     bool withInterlude = true;
@@ -55,7 +55,7 @@ struct RoomRecord {
     // The back key returns to the room the player came from (when that was a room, not the selection).
     bool backToPreviousRoom = false;
     // What the menu's restart clears before the room is built again; none clears nothing.
-    std::function<void()> clearOnRestart;
+    std::function<void()> clearOnRestart = nullptr;
 };
 
 class RoomTable {

@@ -3,18 +3,24 @@
 GameData* GameData::getInstance() {
     static GameData* instance = nullptr;
     if (instance == nullptr) {
-        // Published before the resets so that anything they reach already sees the one record.
+        // Published before the reset so that anything it reaches already sees the one record.
         instance = new GameData();
-        instance->initDressupData();
-        instance->initMakeupData();
-        const std::vector<bool> flags(FLAG_COUNT, false);
-        instance->sethuazhuangADVector(flags);
-        instance->hairADVector = flags;
-        instance->dressADVector = flags;
-        instance->zhuangshiADVector = flags;
-        instance->wangguanADVector = flags;
+        instance->resetToStart();
     }
     return instance;
+}
+
+void GameData::resetToStart() {
+    // The texts and members as a new record has them.
+    static_cast<GameData&>(*this) = GameData();
+    initDressupData();
+    initMakeupData();
+    const std::vector<bool> flags(FLAG_COUNT, false);
+    sethuazhuangADVector(flags);
+    hairADVector = flags;
+    dressADVector = flags;
+    zhuangshiADVector = flags;
+    wangguanADVector = flags;
 }
 
 void GameData::initDressupData() {

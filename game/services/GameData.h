@@ -58,6 +58,9 @@ public:
     virtual void sethuazhuangADVector(std::vector<bool> flags) { _huazhuangADVector = std::move(flags); }
     virtual ~GameData() = default;
 
+    // Everything back to what the first getInstance made: no choices, every item locked, no lock
+    // sprites, the built-in account texts.
+    void resetToStart();
     // Clears every dress-up choice (the menu's restart of the dress-up room).
     void initDressupData();
     // Clears the hair and necklace choices and forgets the make-up texture (it was never owned).

@@ -66,3 +66,9 @@ void GameSoundManager::DidEnterBackground() {
 void GameSoundManager::WillEnterForeground() {
     if (!getIsPauseSound()) audio().resumeBackgroundMusic();
 }
+
+void GameSoundManager::reset() {
+    _loopEffectIds.clear();
+    _loopEffectNames.clear();
+    _isPauseSound = false;
+}

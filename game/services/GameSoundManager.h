@@ -29,6 +29,9 @@ public:
     // Resumes the music only; paused effects stay paused (and tracked loops stay tracked).
     void WillEnterForeground();
 
+    // Back to the start of the run: no tracked loops, not paused. The audio engine is not called.
+    void reset();
+
     // The tracked loops, position by position.
     const std::vector<unsigned>& getLoopEffectIds() const { return _loopEffectIds; }
     const std::vector<std::string>& getLoopEffectNames() const { return _loopEffectNames; }

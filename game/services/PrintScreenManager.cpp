@@ -75,3 +75,9 @@ void PrintScreenManager::savePrintScreening() {
     else if (_exportMode == EXPORT_EMAIL)
         ADManager::sendEmailPrintScreen();
 }
+
+void PrintScreenManager::reset() {
+    _texture = nullptr;
+    _saved = false;
+    _exportMode = 0;
+}

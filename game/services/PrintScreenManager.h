@@ -23,6 +23,9 @@ public:
     // Asks the host to save or to mail the written picture, by export mode.
     void savePrintScreening();
 
+    // Back to the start of the run: no capture texture, nothing saved, no export mode.
+    void reset();
+
     ve::RenderTexture* getCaptureTexture() const { return _texture.get(); }
     bool isSaved() const { return _saved; }
     int getExportMode() const { return _exportMode; }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Image.h"
+#include "game/app/GameReset.h"
 #include "host/desktop/HostSession.h"
 
 void HeadlessTest::SetUp() {
@@ -21,9 +23,14 @@ void HeadlessTest::SetUp() {
     ASSERT_TRUE(splash.initWithColor(640, 960, 200, 120, 40, 255));
     ASSERT_TRUE(splash.saveToFile(path("assets/Default.png")));
     ve::log::setStderrEnabled(false);
+    // Each run starts from the class-wide state of a fresh process.
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
 }
 
 void HeadlessTest::TearDown() {
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(_dir);
 }

@@ -21,6 +21,7 @@
 #include "game/mediator/GameListIconMediator.h"
 #include "game/mediator/ListMediator.h"
 #include "game/services/GameData.h"
+#include "game/app/GameReset.h"
 
 namespace lists_test {
 
@@ -69,6 +70,7 @@ protected:
     void SetUp() override {
         ve::log::setStderrEnabled(false);
         ve::Director::getInstance()->reset();
+        GameReset::resetAll();
         scene = ve::Scene::create();
         ve::Director::getInstance()->runWithScene(scene);
         step(1);
@@ -80,6 +82,7 @@ protected:
         GameData::getInstance()->listLockVector.clear();
         room = nullptr;
         ve::Director::getInstance()->reset();
+        GameReset::resetAll();
         ve::log::setStderrEnabled(true);
     }
 

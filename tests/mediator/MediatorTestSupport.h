@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/GameReset.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/GameOther.h"
@@ -111,6 +112,7 @@ protected:
     void SetUp() override {
         ve::log::setStderrEnabled(false);
         ve::Director::getInstance()->reset();
+        GameReset::resetAll();
         ve::AudioEngine::setInstance(&audio);
         ve::HostBridge::setInstance(&host);
         FrameworkHooks::install(&shell);
@@ -129,6 +131,7 @@ protected:
         GameData::getInstance()->rewardLockVector.clear();
         GameData::getInstance()->rewardNodeVector.clear();
         ve::Director::getInstance()->reset();
+        GameReset::resetAll();
         FrameworkHooks::install(nullptr);
         ve::AudioEngine::setInstance(nullptr);
         ve::HostBridge::setInstance(nullptr);

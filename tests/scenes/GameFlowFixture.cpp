@@ -11,7 +11,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomTable.h"
+#include "game/app/GameReset.h"
 #include "game/app/StartScene.h"
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
@@ -63,17 +63,14 @@ void GameFlowTest::SetUp() {
     std::filesystem::create_directories(_dir);
     ve::log::setStderrEnabled(false);
     // The run's class-wide state, as a fresh process has it.
-    StartScene::isSound = true;
-    GameScene::previousHouseIndex = 0;
-    GameScene::menuOffY = 0;
-    GameEffectLayer::_s_instance = nullptr;
-    GameData::getInstance()->initDressupData();
-    RoomTable::restoreBuiltIn();
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
 }
 
 void GameFlowTest::TearDown() {
     _session.reset();
-    RoomTable::restoreBuiltIn();
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(_dir);
 }

@@ -12,7 +12,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/RoomTable.h"
+#include "game/app/GameReset.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/services/GameData.h"
@@ -45,12 +45,8 @@ void SoakTest::SetUp() {
 }
 
 void SoakTest::resetProcessState() {
-    StartScene::isSound = true;
-    GameScene::previousHouseIndex = 0;
-    GameScene::menuOffY = 0;
-    GameEffectLayer::_s_instance = nullptr;
-    GameData::getInstance()->initDressupData();
-    RoomTable::restoreBuiltIn();
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
 }
 
 void SoakTest::TearDown() {
@@ -58,7 +54,7 @@ void SoakTest::TearDown() {
     player.reset();
     session.reset();
     watchdog::disarm();
-    RoomTable::restoreBuiltIn();
+    resetProcessState();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(watchdog::leaksNow(), 0) << "memory leaked by this run (report above)";
