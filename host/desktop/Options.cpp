@@ -167,6 +167,11 @@ configuration, all optional:
   {"appUrl": "...", "bannerId": "...", "admobId": "...", "chartboostId": "...",
    "chartboostSignature": "...", "mobileCoreId": "...", "uaCode": "..."}
 Keep this file out of version control if it holds real account ids.
+Two more optional keys stand in for a rewarded advertisement:
+  "rewardReady": true   one is ready, so rewarded items show their locks
+  "rewardCount": N      a whole number from 0; 1 or less, one advertisement
+                        frees every locked item; more, only the one tapped
+In the window, R makes a rewarded advertisement ready, or no longer ready.
 
 Exit status: 0 on success, 1 when the run failed (a file could not be read or
 written), 2 on a bad command line.
