@@ -13,6 +13,7 @@
 #include "game/mediator/SildeFunc.h"
 #include "game/rooms/queen/HairState.h"
 #include "game/rooms/queen/WangguanState.h"
+#include "game/rooms/queen/QueenNames.h"
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameReaderManager.h"
@@ -82,7 +83,7 @@ void QueenMediator::onRun() {
     ve::Node* face = zhengmian();
     ve::Node* eyes = face ? face->getChildByName("biyan") : nullptr;
     for (int i = 0; i < 3; ++i)
-        _eyeFrames[i] = eyes ? eyes->getChildByName("biyan" + std::to_string(i + 1) + "_wanghou_dressup") : nullptr;
+        _eyeFrames[i] = eyes ? eyes->getChildByName(queen_names::format("biyan%d_wanghou_dressup", i + 1)) : nullptr;
     if (ve::Node* first = _eyeFrames[0]) {
         auto phase = [this](int p) { return ve::CallFunc::create([this, p] { biyan(p); }); };
         first->runAction(ve::RepeatForever::create(
@@ -93,7 +94,7 @@ void QueenMediator::onRun() {
     // The earrings chosen before, here or in the dress-up room.
     const int earring = GameData::getInstance()->getEarringIndex();
     auto* earrings = face ? dynamic_cast<ve::Sprite*>(face->getChildByName("earring_wanghou_dressup")) : nullptr;
-    if (earrings && earring > 0) earrings->setTexture("earring" + std::to_string(earring) + "_wanghou_dressup.png");
+    if (earrings && earring > 0) earrings->setTexture(queen_names::format("earring%d_wanghou_dressup.png", earring));
 
     makeupMediatorInstance = this;
     _sildeFunc = SildeFunc::create();

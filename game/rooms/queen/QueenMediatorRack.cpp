@@ -10,6 +10,7 @@
 #include "game/mediator/GameOther.h"
 #include "game/mediator/ListMediator.h"
 #include "game/rooms/queen/QueenMediator.h"
+#include "game/rooms/queen/QueenNames.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
@@ -21,18 +22,12 @@ constexpr int kListEarrings = 0, kListCrowns = 1;
 constexpr int kItemCount = 7;
 constexpr float kRackSeconds = 0.2f;
 
-std::string numbered(const char* prefix, int k, const char* suffix) { return prefix + std::to_string(k) + suffix; }
-
-// The list picture of item k, and the worn earring picture.
-std::string iconPicture(int listType, int k) {
-    if (k == 0) return "x.png";
-    return listType == kListEarrings ? numbered("_earring", k, "_wanghou_dressup.png")
-                                     : numbered("_wangguan", k, "_wanghou_dressup.png");
-}
+// An item's own picture, shown while it is pressed or pulled; also the list icon of every item but the
+// first, which shows the cross that takes the piece off.
 std::string pressedPicture(int listType, int k) {
-    return listType == kListEarrings ? numbered("_earring", k, "_wanghou_dressup.png")
-                                     : numbered("_wangguan", k, "_wanghou_dressup.png");
+    return queen_names::format(listType == kListEarrings ? "_earring%d_wanghou_dressup.png" : "_wangguan%d_wanghou_dressup.png", k);
 }
+std::string iconPicture(int listType, int k) { return k == 0 ? "x.png" : pressedPicture(listType, k); }
 
 ListIconMediator* itemOf(ve::Sprite* picture) {
     return picture ? dynamic_cast<ListIconMediator*>(picture->getParent()) : nullptr;
@@ -286,7 +281,7 @@ void QueenMediator::onListClick(ve::Sprite* picture, int k) {
 void QueenMediator::putOnEarrings(int k) {
     ve::Node* face = zhengmian();
     auto* earrings = face ? dynamic_cast<ve::Sprite*>(face->getChildByName("earring_wanghou_dressup")) : nullptr;
-    if (earrings) earrings->setTexture(k == 0 ? std::string("touming.png") : numbered("earring", k, "_wanghou_dressup.png"));
+    if (earrings) earrings->setTexture(k == 0 ? std::string("touming.png") : queen_names::format("earring%d_wanghou_dressup.png", k));
     GameData::getInstance()->setEarringIndex(k);
     GameOther::changeGRAYNodeToWhite(earrings);
 }

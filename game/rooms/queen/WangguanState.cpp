@@ -1,5 +1,6 @@
 // The gem game's pictures and count.
 #include "game/rooms/queen/WangguanState.h"
+#include "game/rooms/queen/QueenNames.h"
 
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -12,8 +13,9 @@ namespace {
 // The stand frame starts this far above its own height and drops into place.
 constexpr float kFrameLift = 500;
 
+// The crown without its gems (1) and finished (2).
 std::string crownPicture(int crown, int which) {
-    return "wangguan" + std::to_string(crown) + "_" + std::to_string(which) + "wanghou_dressup";
+    return queen_names::format(which == 1 ? "wangguan%d_1wanghou_dressup" : "wangguan%d_2wanghou_dressup", crown);
 }
 } // namespace
 
@@ -35,17 +37,17 @@ int WangguanState::getCount() const { return _count; }
 void WangguanState::setCount(int count) { _count = count; }
 
 std::string WangguanState::gemName(int crown, int gem) {
-    return "baoshi" + std::to_string(crown) + "_" + std::to_string(gem) + "wanghou_dressup";
+    return queen_names::format("baoshi%d_%dwanghou_dressup", crown, gem);
 }
 
 ve::Node* WangguanState::group(ve::Node* player, int crown) {
     ve::Node* stand = player ? player->getChildByName("wangguan") : nullptr;
-    return stand ? stand->getChildByName(std::to_string(crown)) : nullptr;
+    return stand ? stand->getChildByName(queen_names::format("%d", crown)) : nullptr;
 }
 
 ve::Node* WangguanState::crown(ve::Node* player, int crown) {
     ve::Node* g = group(player, crown);
-    return g ? g->getChildByName("wangguan" + std::to_string(crown)) : nullptr;
+    return g ? g->getChildByName(queen_names::format("wangguan%d", crown)) : nullptr;
 }
 
 ve::Node* WangguanState::stand() const {
