@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/ReleasePool.h"
 
@@ -12,7 +13,10 @@ Ref::~Ref() = default;
 void Ref::retain() { ++_referenceCount; }
 
 void Ref::release() {
-    if (_referenceCount == 0) return;  // already being destroyed; a stray release must not free twice
+    // One release too many (or one from inside the destructor) is a fault of the caller's bookkeeping.
+    assert(_referenceCount > 0 && "release at reference count 0");
+    // Without assertions it is still never a second delete.
+    if (_referenceCount == 0) return;
     if (--_referenceCount == 0) delete this;
 }
 

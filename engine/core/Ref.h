@@ -13,7 +13,8 @@ public:
     virtual ~Ref();
 
     void retain();
-    // Deletes the object when the count reaches zero.
+    // Deletes the object when the count reaches zero. Releasing an object whose count is already 0
+    // (it is being destroyed) is a programming error: an assertion in debug builds.
     void release();
     // Queues one release for the end of the current frame; returns this for chaining.
     Ref* autorelease();

@@ -115,4 +115,19 @@ TEST_F(RefTest, RefVectorAndRefPtrEachHoldOneReference) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(RefTest, ReleaseAtCountZeroIsAProgrammingError) {
+    // A release from the object's own destructor finds the count at 0. Debug builds stop there; without
+    // assertions it is skipped instead of deleting the object a second time.
+    EXPECT_DEBUG_DEATH(
+        {
+            int destroyed = 0;
+            Probe* p = Probe::create(&destroyed);
+            p->retain();
+            p->onDestroy = [p] { p->release(); };
+            p->release();
+            ve::ReleasePool::getInstance().clear();
+        },
+        "release at reference count 0");
+}
+
 } // namespace
