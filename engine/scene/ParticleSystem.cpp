@@ -80,7 +80,7 @@ struct ParticleSystemQuad::Impl {
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
     float emissionRate = 0;
     BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    Texture2D* texture = nullptr;  // retained
+    RefPtr<Texture2D> texture;
     bool autoRemove = false;
 
     // running state
@@ -89,13 +89,12 @@ struct ParticleSystemQuad::Impl {
     float elapsed = 0;
     float emitCounter = 0;
     bool removalQueued = false;
-
-    ~Impl() { if (texture) texture->release(); }
 };
 
-ParticleSystemQuad::ParticleSystemQuad() : _impl(new Impl) {}
+ParticleSystemQuad::ParticleSystemQuad() : _impl(std::make_unique<Impl>()) {}
 
-ParticleSystemQuad::~ParticleSystemQuad() { delete _impl; }
+// Here, where Impl is complete.
+ParticleSystemQuad::~ParticleSystemQuad() = default;
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     return createAutoreleased<ParticleSystemQuad>(plistFile);
@@ -301,13 +300,8 @@ const Color4F& ParticleSystemQuad::getStartColor() const { return _impl->startCo
 const Color4F& ParticleSystemQuad::getEndColor() const { return _impl->endColor; }
 void ParticleSystemQuad::setBlendFunc(const BlendFunc& blend) { _impl->blend = blend; }
 const BlendFunc& ParticleSystemQuad::getBlendFunc() const { return _impl->blend; }
-void ParticleSystemQuad::setTexture(Texture2D* texture) {
-    if (texture == _impl->texture) return;
-    if (texture) texture->retain();
-    if (_impl->texture) _impl->texture->release();
-    _impl->texture = texture;
-}
-Texture2D* ParticleSystemQuad::getTexture() const { return _impl->texture; }
+void ParticleSystemQuad::setTexture(Texture2D* texture) { _impl->texture = texture; }
+Texture2D* ParticleSystemQuad::getTexture() const { return _impl->texture.get(); }
 
 // Scheduled on every entry: a system taken off the stage with cleanup and added again goes on.
 void ParticleSystemQuad::onEnter() {
@@ -468,7 +462,7 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
             corners[k].uv = uv[k];
             corners[k].color = colour;
         }
-        renderer.drawQuad(s.texture, corners, s.blend);
+        renderer.drawQuad(s.texture.get(), corners, s.blend);
     }
 }
 

@@ -15,6 +15,7 @@
 // follow the system's parent; GROUPED ones move with the system itself. The node's scale and rotation
 // size, turn and mirror the particles. Not here: batching systems together, and per-particle textures.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ private:
     void addParticle();
 
     struct Impl;
-    Impl* _impl = nullptr;
+    std::unique_ptr<Impl> _impl;
 };
 
 } // namespace ve
