@@ -64,7 +64,7 @@ TEST_F(ItemTest, ChildrenAreLayeredAndPlacedAroundTheItemsOrigin) {
     EXPECT_EQ(picture->getLocalZOrder(), 3);
     EXPECT_EQ(picture->getPosition(), ve::Vec2(0, 10)) << "decorations sit 10 higher";
     EXPECT_EQ(picture->getParent(), made.get());
-    auto* overlay = made->getChildByTag(ListIconMediator::OVERLAY_TAG);
+    auto* overlay = made->getChildByTag(121);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getName(), "over.png");
     EXPECT_EQ(overlay->getLocalZOrder(), 3);
@@ -83,7 +83,7 @@ TEST_F(ItemTest, ChildrenAreLayeredAndPlacedAroundTheItemsOrigin) {
 
     // The reward lock lies on the picture above everything; the picture stays the active one.
     auto locked = item("hat", "getfree.png", "", "");
-    ve::Node* lock = locked->getChildByTag(ListIconMediator::LOCK_TAG);
+    ve::Node* lock = locked->getChildByTag(1221);
     ASSERT_NE(lock, nullptr);
     EXPECT_EQ(lock->getLocalZOrder(), 4);
     EXPECT_EQ(lock->getPosition(), locked->getPicture()->getPosition());
@@ -133,7 +133,7 @@ TEST_F(ItemTest, ItemsForwardTheStripsEventsByTheirOverlay) {
         const bool locked = std::string(c.overlay) == "getfree.png";
         EXPECT_EQ(active->isVisible(), locked) << "a pulled picture is hidden, a locked one never moves";
         if (!locked && std::string(c.overlay) != "get_free.png") {
-            EXPECT_EQ(active->getLocalZOrder(), GameListIconMediator::TOUCHED_Z_ORDER);
+            EXPECT_EQ(active->getLocalZOrder(), 1119);
         }
         strip->removeFromParent();
         step(1);
@@ -146,7 +146,7 @@ TEST_F(ItemTest, ATapThatUnlocksAnItemLeavesItsPictureAsItWas) {
     ListMediator* strip = horizontalStrip(true, 3, {"getfree.png"});
     GameListIconMediator* first = itemOf(strip, 0);
     room->afterHook = [first](const std::string& hook) {
-        if (hook == "click") first->removeChildByTag(ListIconMediator::LOCK_TAG);
+        if (hook == "click") first->removeChildByTag(1221);
     };
     down(cellCentre(0));
     up(cellCentre(0));
