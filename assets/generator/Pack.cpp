@@ -119,19 +119,19 @@ void Pack::addSeries(const std::string& pattern, const std::vector<std::string>&
     _series[pattern].insert(names.begin(), names.end());
 }
 
-void Pack::definePicture(PictureSpec spec, const std::string& source) {
-    if (!endsWith(spec.file, ".png")) {
-        error(source, "picture \"" + spec.file + "\" must end in .png");
+void Pack::definePicture(PictureRecipe recipe, const std::string& source) {
+    if (!endsWith(recipe.file, ".png")) {
+        error(source, "picture \"" + recipe.file + "\" must end in .png");
         return;
     }
-    const auto found = _pictures.find(spec.file);
+    const auto found = _pictures.find(recipe.file);
     if (found != _pictures.end()) {
-        error(source, "picture " + spec.file + " is drawn twice (also in " + found->second.source + ")");
+        error(source, "picture " + recipe.file + " is drawn twice (also in " + found->second.source + ")");
         return;
     }
-    const std::string file = spec.file;
+    const std::string file = recipe.file;
     _fileSource[file] = source;
-    _pictures[file] = {std::move(spec), source};
+    _pictures[file] = {std::move(recipe), source};
 }
 
 void Pack::addPicture(const json& p, const std::string& source) {
@@ -160,9 +160,9 @@ void Pack::addPicture(const json& p, const std::string& source) {
                 std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
                 one["color"] = buf;
             }
-            PictureSpec spec = readPicture(one);
-            names.push_back(spec.file);
-            definePicture(std::move(spec), source);
+            PictureRecipe recipe = readPicture(one);
+            names.push_back(recipe.file);
+            definePicture(std::move(recipe), source);
         }
         addSeries(pattern, names);
     } catch (const std::exception& e) {
@@ -326,16 +326,16 @@ void Pack::write(const std::string& dir) const {
         written.insert(name);
     };
     for (const auto& [file, picture] : _pictures) {
-        Canvas canvas(picture.spec.width, picture.spec.height);
-        paint(canvas, picture.spec);
+        Canvas canvas(picture.recipe.width, picture.recipe.height);
+        paint(canvas, picture.recipe);
         if (!canvas.save((fs::path(dir) / file).string())) throw std::runtime_error("cannot write " + file);
         written.insert(file);
     }
     for (const AtlasPage& page : _atlasPages) {
         Canvas canvas(page.width, page.height);
-        for (const auto& [spec, place] : page.regions) {
-            Canvas region(spec.width, spec.height);
-            paint(region, spec);
+        for (const auto& [recipe, place] : page.regions) {
+            Canvas region(recipe.width, recipe.height);
+            paint(region, recipe);
             canvas.blit(region, place.first, place.second);
         }
         if (!canvas.save((fs::path(dir) / page.file).string())) throw std::runtime_error("cannot write " + page.file);

@@ -33,11 +33,11 @@ public:
 
 private:
     struct Picture {
-        PictureSpec spec;
+        PictureRecipe recipe;
         std::string source;
     };
     void addPicture(const nlohmann::json& spec, const std::string& source);
-    void definePicture(PictureSpec spec, const std::string& source);
+    void definePicture(PictureRecipe recipe, const std::string& source);
     void addScene(const nlohmann::json& scene, const std::string& source);
     nlohmann::json buildNode(const nlohmann::json& node, const std::map<std::string, int>& vars,
                              const std::string& source, std::vector<std::string>& names);
@@ -54,7 +54,7 @@ private:
     std::map<std::string, std::vector<std::string>> _pictureUses; // picture -> where it is named
     struct AtlasPage {
         std::string file;
-        std::vector<std::pair<PictureSpec, std::pair<int, int>>> regions;  // picture and its place
+        std::vector<std::pair<PictureRecipe, std::pair<int, int>>> regions;  // picture and its place
         int width = 0, height = 0;
     };
     std::vector<AtlasPage> _atlasPages;

@@ -21,7 +21,7 @@ const Color4B SKIN{250, 214, 186, 255};
 
 struct Ctx {
     Canvas& c;
-    const PictureSpec& s;
+    const PictureRecipe& s;
     float x, y, w, h;  // the drawing box inside the picture's margin
     float o;           // outline width
     Color4B col, acc;
@@ -750,8 +750,8 @@ const std::map<std::string, Fn>& registry() {
 
 } // namespace
 
-PictureSpec readPicture(const nlohmann::json& j) {
-    PictureSpec s;
+PictureRecipe readPicture(const nlohmann::json& j) {
+    PictureRecipe s;
     s.file = j.value("file", std::string());
     if (j.contains("size")) {
         s.width = j.at("size").at(0).get<int>();
@@ -769,7 +769,7 @@ PictureSpec readPicture(const nlohmann::json& j) {
     return s;
 }
 
-void paint(Canvas& canvas, const PictureSpec& s) {
+void paint(Canvas& canvas, const PictureRecipe& s) {
     const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     const float margin = std::max(1.f, std::min(w, h) * 0.04f);
     const float outline = std::min(5.f, std::max(1.5f, std::min(w, h) / 24.f));

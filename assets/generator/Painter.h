@@ -11,7 +11,7 @@
 
 namespace gen {
 
-struct PictureSpec {
+struct PictureRecipe {
     std::string file;
     int width = 64, height = 64;
     std::string shape = "round";
@@ -25,8 +25,8 @@ struct PictureSpec {
 };
 
 // Reads the description (the "file" key is optional here; scene nodes give it from their picture).
-PictureSpec readPicture(const nlohmann::json& j);
-void paint(Canvas& canvas, const PictureSpec& spec);
+PictureRecipe readPicture(const nlohmann::json& j);
+void paint(Canvas& canvas, const PictureRecipe& recipe);
 // The silhouettes the manifest may name.
 std::vector<std::string> shapeNames();
 

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 struct Region {
     std::string name;
-    PictureSpec picture;
+    PictureRecipe picture;
     int x = 0, y = 0;
 };
 
@@ -82,7 +82,7 @@ SkeletonFiles buildSkeleton(const json& entry) {
     auto addAttachment = [&](const std::string& slot, const std::string& att, const json& spec, const json& offset,
                              float turn) {
         if (!attachmentNames.insert(att).second) throw std::runtime_error(name + ": attachment \"" + att + "\" twice");
-        PictureSpec pic = readPicture(spec);
+        PictureRecipe pic = readPicture(spec);
         pic.file = att;
         const float ox = offset.is_array() ? offset.at(0).get<float>() : 0.f;
         const float oy = offset.is_array() ? offset.at(1).get<float>() : 0.f;

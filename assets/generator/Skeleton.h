@@ -24,7 +24,7 @@ namespace gen {
 struct SkeletonFiles {
     std::string jsonText, atlasText, pageFile;
     int pageWidth = 0, pageHeight = 0;
-    std::vector<std::pair<PictureSpec, std::pair<int, int>>> regions;  // picture, top-left on the page
+    std::vector<std::pair<PictureRecipe, std::pair<int, int>>> regions;  // picture, top-left on the page
     std::vector<std::string> animations, slots;
 };
 
