@@ -89,9 +89,10 @@ public:
     // How many items a category's list holds; 0 for a list type that is no category.
     static int itemCount(int listType);
 
-private:
-    // Picture pattern with its "%d" (if any) replaced by n.
+    // A picture pattern with its "%d" (if any) replaced by n.
     static std::string formatPicture(const std::string& pattern, int n);
+
+private:
     // The rack's width as drawn, the distance it slides.
     float rackSlideDistance() const;
     ve::Node* buttonBar() const;

@@ -23,10 +23,12 @@ constexpr float kHintSlideSeconds = 0.5f;
 
 std::string iconPicture(int listType, int k) {
     switch (listType) {
-    case DressUpMediator::LIST_HAIR: return "_hair" + std::to_string(k + 1) + "_dressup.png";
-    case DressUpMediator::LIST_DRESS: return "_dress" + std::to_string(k + 1) + "_dressup.png";
-    case DressUpMediator::LIST_NECKLACE: return k == 0 ? "x.png" : "_necklace" + std::to_string(k) + "_dressup.png";
-    case DressUpMediator::LIST_ZHUANGSHI: return k == 0 ? "x.png" : "_zhuangshi" + std::to_string(k) + "_dressup.png";
+    case DressUpMediator::LIST_HAIR: return DressUpMediator::formatPicture("_hair%d_dressup.png", k + 1);
+    case DressUpMediator::LIST_DRESS: return DressUpMediator::formatPicture("_dress%d_dressup.png", k + 1);
+    case DressUpMediator::LIST_NECKLACE:
+        return k == 0 ? "x.png" : DressUpMediator::formatPicture("_necklace%d_dressup.png", k);
+    case DressUpMediator::LIST_ZHUANGSHI:
+        return k == 0 ? "x.png" : DressUpMediator::formatPicture("_zhuangshi%d_dressup.png", k);
     default: return {};
     }
 }

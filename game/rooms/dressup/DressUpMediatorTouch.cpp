@@ -2,6 +2,8 @@
 // buttons' pictures and hop, and the rack sliding in and out.
 #include "game/rooms/dressup/DressUpMediator.h"
 
+#include <cctype>
+
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -78,8 +80,9 @@ void DressUpMediator::touchDownButton(ve::Node* button) {
     refreshButton();
     const std::string& name = button->getName();
     const std::size_t at = name.find("button");
-    if (auto* sprite = dynamic_cast<ve::Sprite*>(button); sprite && at != std::string::npos && at + 6 < name.size())
-        sprite->setTexture("_button" + name.substr(at + 6, 1) + "_dressup.png");
+    const bool numbered = at != std::string::npos && at + 6 < name.size() && std::isdigit(static_cast<unsigned char>(name[at + 6]));
+    if (auto* sprite = dynamic_cast<ve::Sprite*>(button); sprite && numbered)
+        sprite->setTexture(formatPicture("_button%d_dressup.png", name[at + 6] - '0'));
 
     ve::Vec2 home = button->getPosition();
     // Still flying onto its place: that place is where it returns, not the point it had reached.
