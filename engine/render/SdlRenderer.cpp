@@ -49,7 +49,18 @@ SdlRenderer::SdlRenderer(SDL_Surface* surface) : _surface(surface) {
     _viewport = Viewport::identity(w, h);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() { watchSource(nullptr); }
+
+void SdlRenderer::watchSource(const Texture2D* texture) {
+    if (texture == _batchSource) return;
+    if (_batchSource) _batchSource->removePixelReader(this);
+    _batchSource = texture;
+    if (texture) texture->addPixelReader(this);
+}
+
+void SdlRenderer::textureWillChange(const Texture2D& texture) {
+    if (&texture == _batchSource) flush();
+}
 
 SDL_BlendMode SdlRenderer::blendModeFor(const BlendFunc& blend) {
     if (blend.dst == BlendFunc::ONE) return SDL_BLENDMODE_ADD;
@@ -155,6 +166,7 @@ bool SdlRenderer::prepareBatch(const Texture2D* texture, const BlendFunc& blend)
     if (texture && _surface) {
         pixels = _textures.getCopy(*texture);
         if (!pixels) return false;
+        watchSource(texture);
     } else if (texture) {
         sdlTexture = _textures.get(*texture);
         if (!sdlTexture) return false;
@@ -233,6 +245,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Text
 }
 
 void SdlRenderer::flush() {
+    // Drawn or dropped, the batch reads its texture no more.
+    watchSource(nullptr);
     if (_vertices.empty()) return;
     if (!_indices.empty() && _surface) {
         rasterizeBatch();

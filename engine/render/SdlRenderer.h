@@ -17,10 +17,11 @@
 #include "engine/render/SdlTextureCache.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Viewport.h"
+#include "engine/scene/Texture2D.h"
 
 namespace ve {
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, private Texture2D::PixelReader {
 public:
     // Draws through `sdl` (not owned; it must outlive this object). `smooth` selects linear texture
     // filtering; software targets use nearest so that their pixels are exact.
@@ -68,6 +69,10 @@ public:
     static SDL_BlendMode blendModeFor(const BlendFunc& blend);
 
 private:
+    // Drawing into a surface reads the batch's texture where it is: a change to it draws the batch first.
+    void textureWillChange(const Texture2D& texture) override;
+    void watchSource(const Texture2D* texture);
+
     // Makes the batch accept draws of this texture and blend, flushing what does not match.
     // Returns false when nothing should be drawn (clipped away or the texture cannot be shown).
     bool prepareBatch(const Texture2D* texture, const BlendFunc& blend);
@@ -91,6 +96,7 @@ private:
     bool _batchTextured = false;
     SDL_Texture* _batchTexture = nullptr;
     const SoftwareRasterizer::Texture* _batchPixels = nullptr;  // when drawing into a surface
+    const Texture2D* _batchSource = nullptr;                    // whose pixels those are
     std::uint64_t _batchTextureId = 0;
     std::uint64_t _batchTextureVersion = 0;
     SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;

@@ -43,6 +43,8 @@ SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
     // Counting references is no change to what the texture shows.
     if (inserted) entry.texture = RefPtr<Texture2D>(const_cast<Texture2D*>(&texture));
     entry.lastUsedFrame = _frame;
+    // The pixels may have moved (a shared image reloaded) without a new version; read them afresh.
+    if (_copies) entry.copy = SoftwareRasterizer::Texture{pixels.getData(), pixels.getWidth(), pixels.getHeight()};
     if (inserted || entry.version != texture.getVersion()) {
         // A failed upload stays in the table (without an SDL texture) so it is not retried and
         // logged every frame; a new version tries again.
@@ -59,8 +61,6 @@ bool SdlTextureCache::upload(const Texture2D& texture, Entry& entry) {
     const Image& pixels = texture.getPixels();
     int width = pixels.getWidth(), height = pixels.getHeight();
     if (_copies) {
-        entry.pixels.assign(pixels.getData(), pixels.getData() + pixels.getDataLen());
-        entry.copy = SoftwareRasterizer::Texture{entry.pixels.data(), width, height};
         ++_uploads;
         return true;
     }

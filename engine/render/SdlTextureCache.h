@@ -1,7 +1,7 @@
-// The copies of our textures made for drawing, keyed by the texture's unique id: SDL textures for one
-// SDL renderer, or plain copies of the pixels for the software rasteriser (so that a texture changed
-// while a batch waits to be drawn still shows its old pixels there, as an uploaded one would). A
-// texture is uploaded when first drawn and again whenever its version changes. The cache holds a reference on
+// What our textures are drawn from, keyed by the texture's unique id: SDL textures for one SDL renderer,
+// or, for the software rasteriser, the texture's own pixels read where they are (no copy: a renderer
+// holding a draw of a texture is told before its pixels change, see Texture2D). A texture is uploaded
+// when first drawn and again whenever its version changes. The cache holds a reference on
 // each texture it has a copy of, so that at the end of a frame it can tell a texture nobody else
 // holds any more and free both at once (replacing a texture many times a second leaves no copies
 // behind); an entry not drawn for KEEP_FRAMES frames is freed too.
@@ -26,7 +26,7 @@ public:
 
     // `smooth` picks linear filtering (windows) over nearest (so that pixels are exact).
     SdlTextureCache(SDL_Renderer* renderer, bool smooth);
-    // Keeps copies of the pixels instead (use getCopy()).
+    // Reads the textures' own pixels instead (use getCopy()).
     SdlTextureCache();
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
@@ -34,8 +34,8 @@ public:
 
     // The SDL texture showing the texture's current pixels; none for an empty texture or when SDL fails.
     SDL_Texture* get(const Texture2D& texture);
-    // For a cache of pixel copies: the texture's pixels as they were when first asked for at their
-    // current version; null for an empty texture. Valid until the entry is uploaded again or freed.
+    // For a cache of the software rasteriser: the texture's pixels; null for an empty texture. Valid
+    // until the texture changes (its PixelReaders are told first) or the entry is freed.
     const SoftwareRasterizer::Texture* getCopy(const Texture2D& texture);
     // Whether get() would upload (new texture or changed version).
     bool isStale(const Texture2D& texture) const;
@@ -45,15 +45,14 @@ public:
     void clear();
 
     std::size_t size() const { return _entries.size(); }
-    // Uploads done so far (new textures and changed versions).
+    // Uploads done so far (new textures and changed versions; for the software rasteriser, versions seen).
     std::uint64_t uploadCount() const { return _uploads; }
 
 private:
     struct Entry {
         RefPtr<Texture2D> texture;
         SDL_Texture* sdl = nullptr;
-        std::vector<std::uint8_t> pixels;  // when copying
-        SoftwareRasterizer::Texture copy;
+        SoftwareRasterizer::Texture copy;  // the texture's own pixels, for the software rasteriser
         std::uint64_t version = 0;
         int width = 0, height = 0;
         std::uint64_t lastUsedFrame = 0;

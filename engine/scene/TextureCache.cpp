@@ -11,13 +11,16 @@ TextureCache& TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* texture = getTextureForKey(name)) return texture;
     if (name.empty() || _failed.count(name)) return nullptr;
-    Image image;
-    if (!image.initWithImageFile(name)) {  // the image wrote the log line
+    auto* image = new Image();
+    if (!image->initWithImageFile(name)) {  // the image wrote the log line
+        image->release();
         _failed.insert(name);
         return nullptr;
     }
+    // The decoded pixels become the texture's own: no copy.
     auto* texture = new Texture2D();
-    texture->initWithImage(&image);
+    texture->initWithSharedImage(image);
+    image->release();
     texture->setFileName(name);
     _textures[name] = texture;
     return texture;
