@@ -1,5 +1,6 @@
 // One painting tick: a full batch of brush dabs (100, or 50 in cover mode) of radius 30 on a 512 × 512
-// picture, texture refresh included, beside a memcpy of the bytes that tick writes.
+// picture, texture refresh and the frame's end (the release pool drained, as the director does) included,
+// beside a memcpy of the bytes that tick writes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Sprite.h"
@@ -58,6 +60,7 @@ void paintTick(benchmark::State& state) {
         for (std::size_t i = 0; i < batch; ++i) manager->decodePointVector(ve::Vec2(coord(rng), coord(rng)));
         state.ResumeTiming();
         manager->update(DrawImageManager::TICK_SECONDS);
+        ve::ReleasePool::getInstance().clear();
         benchmark::DoNotOptimize(manager->getInitImage()->getData());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * batch * pixelsPerDab() * 4));

@@ -1,7 +1,5 @@
 #include "game/draw/DrawClearManager.h"
 
-#include <vector>
-
 #include "engine/scene/Image.h"
 #include "game/draw/DrawWalk.h"
 #include "game/draw/PixelRules.h"
@@ -9,17 +7,9 @@
 namespace {
 constexpr float CLEAR_KEEP = 0.6f, CLEAR_WEIGHT = 0.4f;
 
-// The clear blend depends only on the two bytes, so the walk reads it from a table computed with the
-// very same arithmetic instead of converting every byte to float and back.
-const std::uint8_t* clearTable() {
-    static const std::vector<std::uint8_t> table = [] {
-        std::vector<std::uint8_t> t(256 * 256);
-        for (int a = 0; a < 256; ++a)
-            for (int b = 0; b < 256; ++b)
-                t[std::size_t(a) * 256 + b] = pixelrules::blend(std::uint8_t(a), std::uint8_t(b), CLEAR_KEEP, CLEAR_WEIGHT);
-        return t;
-    }();
-    return table.data();
+// Every byte of a row at once: the whole-number form of the rule, which the compiler vectorises.
+void clearRow(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, std::int64_t bytes) {
+    for (std::int64_t b = 0; b < bytes; ++b) to[b] = pixelrules::clearBlend(to[b], from[b]);
 }
 } // namespace
 
@@ -38,14 +28,12 @@ void DrawClearManager::onDrawClearImage(std::int32_t x, std::int32_t y) {
 void DrawClearManager::drawClearData() {
     Pass pass;
     if (!beginPass(pass)) return;
-    const std::uint8_t* table = clearTable();
     bool changed = false;
     drawwalk::forEachRow(_batchRects, pass.width, pass.height, getRadius(), [&](const DrawRect&, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
-        std::uint8_t* to = pass.init + span.index;
-        const std::uint8_t* from = pass.draw + span.index;
-        for (std::int64_t b = 0; b < 4 * n; ++b) to[b] = table[std::size_t(to[b]) * 256 + from[b]];
-        changed |= n > 0;
+        if (n <= 0) return;
+        clearRow(pass.init + span.index, pass.draw + span.index, 4 * n);
+        changed = true;
     });
     _isChanged = changed;
 }

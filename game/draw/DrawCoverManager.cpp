@@ -1,5 +1,6 @@
 #include "game/draw/DrawCoverManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,6 +21,31 @@ float DrawCoverManager::coverWeight(std::int32_t radius, std::int32_t distance) 
     return (float(radius - distance) / float(radius)) * 0.2f;
 }
 
+DrawCoverManager::DrawCoverManager() = default;
+DrawCoverManager::~DrawCoverManager() = default;
+
+const DrawCoverManager::CoverTables& DrawCoverManager::coverTables(std::int32_t radius) {
+    if (_coverTables && _coverTables->radius == radius) return *_coverTables;
+    auto tables = std::make_unique<CoverTables>();
+    tables->radius = radius;
+    // A round dab stays within the radius; a strip's ends reach one past it.
+    tables->side = std::max(radius, 0) + 2;
+    const std::int32_t side = tables->side;
+    DrawRect centre;
+    tables->distance.resize(std::size_t(side) * std::size_t(side));
+    for (std::int32_t dy = 0; dy < side; ++dy)
+        for (std::int32_t dx = 0; dx < side; ++dx)
+            tables->distance[std::size_t(dy) * std::size_t(side) + std::size_t(dx)] = coverDistance(centre, dx, dy);
+    const std::int32_t farthest = tables->distance.back();
+    for (std::int32_t d = 0; d <= farthest; ++d) {
+        const float w = coverWeight(radius, d);
+        tables->weight.push_back(w);
+        tables->keep.push_back(1.0f - w);
+    }
+    _coverTables = std::move(tables);
+    return *_coverTables;
+}
+
 void DrawCoverManager::onDrawCoverImage(DrawRect rect, std::int32_t x, std::int32_t y) {
     if (!getIsRange(x, y)) return;
     ve::Image* init = getInitImage();
@@ -38,15 +64,26 @@ void DrawCoverManager::drawCoverData() {
     Pass pass;
     if (!beginPass(pass)) return;
     const std::int32_t radius = getRadius();
+    const CoverTables& tables = coverTables(radius);
+    const std::int64_t side = tables.side;
     bool changed = false;
     drawwalk::forEachRow(_batchRects, pass.width, pass.height, radius, [&](const DrawRect& rect, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
+        const std::int64_t dy = std::abs(std::int64_t(span.y) - rect.centerY);
+        const std::int32_t* distances = dy < side ? tables.distance.data() + dy * side : nullptr;
         for (std::int64_t p = 0; p < n; ++p) {
             const std::int64_t i = span.index + 4 * p;
             const std::int32_t x = span.x0 + std::int32_t(p);
             if (!passInMask(pass, i, x, span.y)) continue;
-            const float w = coverWeight(radius, coverDistance(rect, x, span.y));
-            pixelrules::blendPixel(pass.init + i, pass.draw + i, 1.0f - w, w);
+            const std::int64_t dx = std::abs(std::int64_t(x) - rect.centerX);
+            const std::int32_t d = distances && dx < side ? distances[dx] : coverDistance(rect, x, span.y);
+            if (d >= 0 && std::size_t(d) < tables.weight.size()) {
+                pixelrules::blendPixelVector(pass.init + i, pass.draw + i, tables.keep[std::size_t(d)],
+                                             tables.weight[std::size_t(d)]);
+            } else {
+                const float w = coverWeight(radius, d);
+                pixelrules::blendPixel(pass.init + i, pass.draw + i, 1.0f - w, w);
+            }
             changed = true;
         }
     });

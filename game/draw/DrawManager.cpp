@@ -35,8 +35,17 @@ ve::Image* DrawManager::getRangeImageIcon(const std::string& name) {
 }
 
 void DrawManager::clearDrawImage(const std::string& name) {
-    for (DrawImageIcon& icon : _initIcons)
-        if (icon.name == name) icon.image->initWithImageFile(name);
+    for (DrawImageIcon& icon : _initIcons) {
+        if (icon.name != name) continue;
+        const bool shown = _paintTexture && _paintTexture->sharesImage(icon.image);
+        if (shown) _paintTexture->willChange();
+        icon.image->initWithImageFile(name);
+        if (shown) _paintTexture->markChanged();
+    }
+}
+
+void DrawManager::forgetSprite(const ve::Sprite* sprite) {
+    if (sprite && sprite == _sprite) _sprite = nullptr;
 }
 
 std::int64_t DrawManager::pixelIndex(std::int32_t x, std::int32_t y, int width, int height) {
@@ -53,11 +62,17 @@ bool DrawManager::getIsRange(std::int32_t x, std::int32_t y) const {
 
 void DrawManager::addSpriteTexture() {
     if (!_isChanged || !_sprite || !_initImage) return;
+    ve::Texture2D* shown = _sprite->getTexture();
+    if (shown && shown->sharesImage(_initImage)) {
+        shown->markChanged();
+        return;
+    }
     auto* texture = new ve::Texture2D();
-    if (!texture->initWithImage(_initImage)) {
+    if (!texture->initWithSharedImage(_initImage)) {
         delete texture;
         return;
     }
+    _paintTexture = texture;
     texture->autorelease();
     _sprite->setTexture(texture);
 }
@@ -67,6 +82,9 @@ bool DrawManager::beginPass(Pass& pass) {
     ve::Image* init = getInitImage();
     ve::Image* draw = getDrawImage();
     if (!init || !draw) return false;
+    if (_paintTexture && _paintTexture->sharesImage(init)) _paintTexture->willChange();
+    if (ve::Texture2D* shown = _sprite ? _sprite->getTexture() : nullptr; shown && shown->sharesImage(init))
+        shown->willChange();
     pass.init = init->getData();
     pass.draw = draw->getData();
     pass.width = init->getWidth();

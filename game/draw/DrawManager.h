@@ -9,6 +9,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
 #include "game/draw/DrawTypes.h"
 
 class DrawManager : public ve::Node {
@@ -37,8 +38,11 @@ public:
     void clearDrawImage(const std::string& name);
     // True when there is no mask, when the point falls outside the mask's data, or where the mask's alpha is set.
     bool getIsRange(std::int32_t x, std::int32_t y) const;
-    // Gives the sprite a new texture of the whole init image when a pixel changed in the last pass.
+    // Shows the last pass on the sprite when a pixel changed in it: the first time a texture that shows
+    // the init image's own pixels (no copy), afterwards a new version of that texture.
     void addSpriteTexture();
+    // Lets go of the sprite if it is the one painted (it is about to go away).
+    void forgetSprite(const ve::Sprite* sprite);
 
     // Byte index of (x, y) in an image of that size: 4 × ((height − y) × width + x). It addresses a pixel only
     // when it lies in [0, data length); y = 0 addresses nothing and y = height is the top row.
@@ -62,7 +66,8 @@ protected:
         int width = 0, height = 0;
         std::int64_t drawLength = 0;
     };
-    // Clears the change mark and reads the pictures; false when there is nothing to paint with.
+    // Clears the change mark and reads the pictures; false when there is nothing to paint with. Whoever
+    // is about to draw the init image's pixels is told they change.
     bool beginPass(Pass& pass);
     // The mask test for the pixel at byte `index` of the init picture, (x, y) in sprite coordinates.
     bool passInMask(const Pass& pass, std::int64_t index, std::int32_t x, std::int32_t y) const {
@@ -80,6 +85,7 @@ protected:
     std::vector<DrawImageIcon> _rangeIcons;
     bool _isChanged = false;
     ve::Sprite* _sprite = nullptr;  // referred to, never retained
+    ve::RefPtr<ve::Texture2D> _paintTexture;  // the last texture made to show an init image
     ve::Image* _initImage = nullptr;
     ve::Image* _drawImage = nullptr;
     ve::Image* _rangeImage = nullptr;

@@ -29,10 +29,24 @@ struct Span {
     std::int64_t count() const { return std::int64_t(x1) - x0 + 1; }
 };
 
+// The half widths of a round dab's rows: for each |dy| below the radius, the largest k with
+// k² + dy² < r². Worked out once per batch instead of once per row.
+inline std::vector<std::int64_t> roundHalfWidths(std::int32_t radius) {
+    const std::int64_t r = radius < 0 ? -std::int64_t(radius) : std::int64_t(radius);
+    const std::int64_t r2 = r * r;
+    std::vector<std::int64_t> half(static_cast<std::size_t>(r));
+    for (std::int64_t dy = 0; dy < r; ++dy) half[std::size_t(dy)] = largestBelowSquare(r2 - dy * dy);
+    return half;
+}
+
 // Calls visit(rect, span) for each row of each rectangle that holds visited pixels. Rows run over
 // y = 1..height only: y = 0 and anything past the picture address no pixel under the index rule.
 template <class Visit>
 void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius, Visit visit) {
+    // Brushes far larger than any picture would make a needless table; their rows are worked out one by one.
+    constexpr std::int32_t TABLE_LIMIT = 1 << 14;
+    const bool tabled = radius > -TABLE_LIMIT && radius < TABLE_LIMIT;
+    const std::vector<std::int64_t> halfWidths = tabled ? roundHalfWidths(radius) : std::vector<std::int64_t>();
     const std::int64_t r2 = std::int64_t(radius) * radius;
     for (const DrawRect& rect : rects) {
         const std::int64_t y0 = std::max<std::int64_t>(rect.minY, 1);
@@ -42,9 +56,16 @@ void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::
             std::int64_t x1 = std::min<std::int64_t>(rect.maxX, std::int64_t(width) - 1);
             if (rect.isRound) {
                 const std::int64_t dy = y - rect.centerY;
-                const std::int64_t rest = r2 - dy * dy;
-                if (rest <= 0) continue;
-                const std::int64_t k = largestBelowSquare(rest);
+                const std::int64_t ady = dy < 0 ? -dy : dy;
+                std::int64_t k = 0;
+                if (tabled) {
+                    if (ady >= std::int64_t(halfWidths.size())) continue;
+                    k = halfWidths[std::size_t(ady)];
+                } else {
+                    const std::int64_t rest = r2 - dy * dy;
+                    if (rest <= 0) continue;
+                    k = largestBelowSquare(rest);
+                }
                 x0 = std::max<std::int64_t>(x0, std::int64_t(rect.centerX) - k);
                 x1 = std::min<std::int64_t>(x1, std::int64_t(rect.centerX) + k);
             }
