@@ -1,11 +1,9 @@
 #include "QueenRoomFixture.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 #include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -67,7 +65,15 @@ bool QueenRoomTest::screenshot(const std::string& path) { return _renderer && _r
 
 void QueenRoomTest::runFor(double seconds) {
     const double end = now() + seconds;
-    while (now() < end - 1e-6) _session->advance(FRAME);
+    while (now() < end - 1e-6) {
+        _session->advance(FRAME);
+        noteSounds();
+    }
+}
+
+void QueenRoomTest::noteSounds() {
+    const auto& calls = audio.calls();
+    for (std::size_t i = _heard.size(); i < calls.size(); ++i) _heard.push_back({now(), calls[i].op, calls[i].file});
 }
 
 void QueenRoomTest::down(const ve::Vec2& p) { _session->touch(ve::EventDispatcher::TouchPhase::BEGAN, p); }
@@ -145,8 +151,9 @@ void QueenRoomTest::enterRoom() {
     ve::Node* area = find("quyu_wanghou");
     ASSERT_NE(area, nullptr);
     tap(centreOf(area));
-    ASSERT_TRUE(runUntil([this] { return room() != nullptr && find("chahao_chahua_velmora") != nullptr; }, 2,
-                         "the salon and its card"));
+    ASSERT_TRUE(runUntil([this] { return room() != nullptr; }, 2, "the salon"));
+    builtAt = now();
+    ASSERT_NE(find("chahao_chahua_velmora"), nullptr) << "no card over the salon";
     // The card drops into place before its button rests where it is drawn.
     runFor(0.5);
     tap(centreOf(find("chahao_chahua_velmora")));
@@ -189,39 +196,47 @@ void QueenRoomTest::startHairCare() {
     runFor(1.6);
 }
 
-void QueenRoomTest::combStroke(float length) {
+void QueenRoomTest::combStroke(const ve::Vec2& along) {
     FuncState* state = room()->getFuncState();
     ASSERT_NE(state, nullptr);
     const int step = state->getStep(), index = state->getIndex();
     ve::Node* guide = find("shutoubeimian/" + HairState::frameName(step + 1, index + 2));
     ASSERT_NE(guide, nullptr);
     ve::Node* comb = find("page1/shuzi_wanghou_dressup");
-    ASSERT_TRUE(shown(comb)) << "no comb in the tray at step " << step << " stroke " << index;
+    ASSERT_TRUE(runUntil([&] { return shown(comb) && comb->getNumberOfRunningActions() == 0; }, 2,
+                         "the comb back in the tray"));
     pickUp(comb);
     // The comb's teeth count, 50 points left of and above the finger: into the start square in one move.
     const ve::Vec2 start = anchorOf(guide) + ve::Vec2(100, -100);
     move(start);
     runFor(FRAME);
-    ve::Vec2 along;
-    switch (HairState::strokeDirection(step, index)) {
-    case DIRECTION_DOWN: along = {0, -length}; break;
-    case DIRECTION_UP: along = {0, length}; break;
-    case DIRECTION_RIGHT: along = {length, 0}; break;
-    case DIRECTION_LEFT: along = {-length, 0}; break;
-    default: FAIL() << "step " << step << " stroke " << index << " is a clip";
-    }
     slide(start, start + along, 8);
     runFor(2 * FRAME);
     up(start + along);
     // The comb flies home (or away at a clip step) and the next guide fades in.
-    runFor(1.2);
+    runFor(0.6);
+}
+
+ve::Vec2 QueenRoomTest::strokeFor(int step, int index) {
+    // Each stroke's direction, written out as a child is shown it: D down, U up, R right, L left, C clip.
+    static const char* const kStrokes[13] = {"D", "UUU", "D", "LD", "D", "LD", "DD", "CU", "D", "RL", "D", "R", "C"};
+    const char way = step >= 0 && step < 13 && index < int(std::strlen(kStrokes[step])) ? kStrokes[step][index] : 'C';
+    switch (way) {
+    case 'D': return {0, -160};
+    case 'U': return {0, 160};
+    case 'R': return {160, 0};
+    case 'L': return {-160, 0};
+    default: ADD_FAILURE() << "no stroke at step " << step << " index " << index; return {};
+    }
 }
 
 void QueenRoomTest::fastenClip() {
     FuncState* state = room()->getFuncState();
     ASSERT_NE(state, nullptr);
     ve::Node* clip = find("shutoubeimian/faka_wanghou_dressup");
-    ASSERT_TRUE(runUntil([&] { return shown(clip) && clip->getNumberOfRunningActions() == 0; }, 2, "the clip tray in"));
+    // The comb's flight out of the hand ends its drag; one gesture at a time.
+    ASSERT_TRUE(runUntil([&] { return shown(clip) && clip->getNumberOfRunningActions() == 0 && !room()->getDropTargetNode(); },
+                         2, "the clip tray in and the comb away"));
     ve::Node* target = find("shutoubeimian/" + HairState::frameName(state->getStep() + 1, state->getIndex() + 2));
     ASSERT_NE(target, nullptr);
     const ve::Vec2 at = centreOf(clip);
@@ -245,7 +260,7 @@ void QueenRoomTest::finishHairCare() {
             if (hair->getStep() == 12) runFor(2.5);
             else runFor(1.0);
         } else {
-            combStroke();
+            combStroke(strokeFor(hair->getStep(), hair->getIndex()));
         }
     }
     ASSERT_EQ(room()->getFuncState(), nullptr) << "hair care did not finish";
@@ -311,19 +326,12 @@ void QueenRoomTest::setGem(int crown, int gem) {
     runFor(0.8);
 }
 
-std::vector<Heard> QueenRoomTest::heard() const {
-    std::vector<Heard> out;
-    std::ifstream in(_dir / "trace");
-    std::string line;
-    while (std::getline(in, line)) {
-        auto event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_discarded() || event.value("ev", "") != "audio") continue;
-        out.push_back({event.value("t", 0.0), event.value("op", ""), event.value("file", "")});
-    }
-    return out;
+std::vector<Heard> QueenRoomTest::heard() {
+    noteSounds();
+    return _heard;
 }
 
-std::vector<double> QueenRoomTest::effectTimes(const std::string& file) const {
+std::vector<double> QueenRoomTest::effectTimes(const std::string& file) {
     std::vector<double> times;
     for (const Heard& h : heard())
         if (h.op == "playEffect" && h.file == file) times.push_back(h.t);

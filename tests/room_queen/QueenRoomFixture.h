@@ -86,9 +86,11 @@ protected:
     void pickUp(ve::Node* tool);
     // The brush pulled out and over the hair, let go once hair care has started.
     void startHairCare();
-    // One comb stroke for the state's current step and index: the comb out of the tray, the finger
-    // to the guide's start and along the stroke's direction by `length` points; the comb let go.
-    void combStroke(float length = 160);
+    // One comb stroke at the state's current step and index: the comb out of the tray, the finger
+    // to the guide's start and on by `along`; the comb let go.
+    void combStroke(const ve::Vec2& along);
+    // The stroke a child makes at (step, index): 160 points in the stroke's direction.
+    static ve::Vec2 strokeFor(int step, int index);
     // The clip out of its tray onto its frame, let go once it snapped.
     void fastenClip();
     // Every step of hair care until the finished hairdo shows.
@@ -103,16 +105,23 @@ protected:
     void chooseCrownByTap(int crown);
     void setGem(int crown, int gem);
 
-    std::vector<Heard> heard() const;
+    // Every audio call so far, each stamped with the frame it was made in (or the frame after, for a
+    // call made by a touch between frames).
+    std::vector<Heard> heard();
     // Times of the effect's playEffect calls.
-    std::vector<double> effectTimes(const std::string& file) const;
+    std::vector<double> effectTimes(const std::string& file);
 
+    // When the salon was built (its mediator placed on stage).
+    double builtAt = 0;
     ve::RecordingAudioEngine audio;
     ve::RecordingHostBridge host;
     static constexpr float FRAME = 1.0f / 60;
 
 private:
+    void noteSounds();
+
     std::filesystem::path _dir;
+    std::vector<Heard> _heard;
     std::unique_ptr<HostSession> _session;
     std::unique_ptr<HeadlessRenderer> _renderer;
 };
