@@ -9,12 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameReset.h"
 #include "game/app/GameScene.h"
-#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/rooms/music/MusicMediator.h"
-#include "game/services/GameData.h"
-#include "game/services/GameEffectLayer.h"
 #include "host/desktop/Options.h"
 
 namespace music_test {
@@ -29,18 +27,14 @@ void MusicRoomTest::SetUp() {
     std::filesystem::create_directories(_dir);
     ve::log::setStderrEnabled(false);
     // The class-wide state of a fresh process.
-    StartScene::isSound = true;
-    GameScene::previousHouseIndex = 0;
-    GameScene::menuOffY = 0;
-    GameEffectLayer::_s_instance = nullptr;
-    GameData::getInstance()->initDressupData();
-    RoomTable::restoreBuiltIn();
-    RoomTable::resetClassState();
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
 }
 
 void MusicRoomTest::TearDown() {
     _session.reset();
-    RoomTable::resetClassState();
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(_dir);
 }
