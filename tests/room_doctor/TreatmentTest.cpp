@@ -279,5 +279,75 @@ TEST_F(DoctorRoomTest, AWholeTreatmentFromTheThermometerToTheDrip) {
     EXPECT_FALSE(isShown(nose));
 }
 
+TEST_F(DoctorRoomTest, AnotherOrderDripFirstThenMedicineThenTheMouthTwice) {
+    // ---- the drip first: the runny nose is gone for the rest of the visit ----
+    showPage(2);
+    pickUp(tray("page3", "zhentou_liaolishi"));
+    seconds(0.5);
+    slideTo(centreOf(drip("jiaobudonghua2_1_liaolishi")) - ve::Vec2(0, 50), 10);
+    up();
+    seconds(5.0);
+    EXPECT_EQ(room()->getStateType(), 0);
+    EXPECT_FALSE(isShown(scene("zawu/biti_zawu_liliaoshi")));
+    EXPECT_FALSE(isShown(scene("zawu/bitipao_zawu_liliaoshi")));
+    seconds(3.5);  // the stand has gone and the hand faded: touches are taken again
+
+    // ---- the medicine ----
+    showPage(1);
+    ve::Node* spoon = scene("gongju/yaoshui/shaozidonghua1_liliaoshi");
+    tap(centreOf(tray("page2", "yaoshui_liliaoshi")));
+    seconds(3.2);
+    ASSERT_EQ(room()->getChildTouchMode(), 1);
+    down(centreOf(spoon));
+    // The mouth opens for the spoon 0.2 s after it is taken.
+    seconds(0.3);
+    slideTo(centreOf(scene("touming/mouth/heyao_mouth_liliaoshi")) + ve::Vec2(100, 0), 10);
+    up();
+    seconds(2.6);
+    EXPECT_EQ(room()->getChildTouchMode(), 0);
+    EXPECT_TRUE(isShown(tray("page2", "yaoshui_liliaoshi")));
+
+    // ---- the mouth: scraper first, then the spray, the insects last ----
+    openMouth();
+    tapTutorialInsect();
+    scrapeTongue();
+    EXPECT_EQ(room()->getMouthTaskCount(), 1);
+    // The scraper counts once in a phase, however often it is used.
+    scrapeTongue();
+    EXPECT_EQ(room()->getMouthTaskCount(), 1);
+    sprayThroat(125);
+    up();
+    seconds(0.8);
+    EXPECT_EQ(room()->getMouthTaskCount(), 2);
+    // The last task comes within 2 s of the spray's end: the mouth must wait for its celebration.
+    tapInsects(0.2);
+    EXPECT_EQ(room()->getMouthTaskCount(), 6);
+    EXPECT_EQ(room()->getStateType(), 1);
+    // The last splat goes 1.5 s after its tap and starts the celebration; the mouth closes 2 s later.
+    EXPECT_EQ(room()->getNumberOfRunningActionsByTag(MedicalMediator::TAG_CELEBRATION), 0u);
+    seconds(1.5);
+    EXPECT_GT(room()->getNumberOfRunningActionsByTag(MedicalMediator::TAG_CELEBRATION), 0u);
+    seconds(3.0);
+    EXPECT_EQ(room()->getStateType(), 0);
+    EXPECT_FALSE(isShown(scene("zhangzui/mouth_zhangzui_liliaoshi")));
+    EXPECT_EQ(particlesNamed(room()->getPlayerNode()), 5);
+
+    // ---- and once more: the insects, the swelling and a whole coating come back ----
+    openMouth();
+    EXPECT_EQ(room()->getStateType(), 1);
+    for (int tag = 1; tag <= 4; ++tag) EXPECT_NE(insect(tag), nullptr) << tag;
+    EXPECT_TRUE(isShown(scene("zhangzui/hongzhong_zhangzui_liliaoshi")));
+    EXPECT_NEAR(scene("zhangzui/hongzhong_zhangzui_liliaoshi")->getScale(), 1.4f, 1e-4f);
+    EXPECT_TRUE(isShown(scene("zhangzui/shetai_zhangzui_liliaoshi")));
+    EXPECT_EQ(coatingAlpha(130, 75), 255);
+    EXPECT_FALSE(room()->isTongueScraped());
+    EXPECT_EQ(room()->getMouthTaskCount(), 0);
+    tapTutorialInsect();
+    scrapeTongue();
+    EXPECT_EQ(room()->getMouthTaskCount(), 1);
+    // The nose never came back during all this.
+    EXPECT_FALSE(isShown(scene("zawu/biti_zawu_liliaoshi")));
+}
+
 } // namespace
 } // namespace doctor

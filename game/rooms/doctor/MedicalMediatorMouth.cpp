@@ -270,7 +270,9 @@ void MedicalMediator::hideGuide() {
 // ---- celebration ----
 
 void MedicalMediator::startCelebration() {
-    if (getNumberOfRunningActionsByTag(TAG_CELEBRATION) > 0) return;
+    // Started early (the spray's end with tasks left), it would close the mouth 2 s later without
+    // fireworks if the last task came in between, and block the real celebration.
+    if (_mouthTaskCount != 6 || getNumberOfRunningActionsByTag(TAG_CELEBRATION) > 0) return;
     ve::Action* celebration = ve::Sequence::create({ve::CallFunc::create([this] { playEffect(); }),
                                                     ve::DelayTime::create(2),
                                                     ve::CallFunc::create([this] { zhuangzuiOver(); })});
