@@ -9,8 +9,10 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/app/GameReset.h"
 #include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 #include "game/app/StartScene.h"
 #include "game/rooms/fox/FoxMediator.h"
+#include "game/services/PrintScreen.h"
 
 namespace fox_room {
 
@@ -186,7 +188,14 @@ ve::RecordingAudioEngine::EffectState FoxRoomTest::dryerSoundState() const {
 
 // ---- getting there ----
 
-void FoxRoomTest::enterRoom() {
+void FoxRoomTest::visitBackground(double seconds) {
+    _session->enterBackground();
+    runFor(seconds);
+    _session->enterForeground();
+    frames(1);
+}
+
+void FoxRoomTest::toTheCard() {
     launch();
     runFor(4.2);
     auto* title = game() ? nullptr : dynamic_cast<StartScene*>(ve::Director::getInstance()->getRunningScene()->getChildren().front());
@@ -197,6 +206,9 @@ void FoxRoomTest::enterRoom() {
     tap(centreOf(findInScene("quyu_dongwu")));
     ASSERT_TRUE(runUntil([this] { return room() != nullptr; }, 2, "the fox room"));
     ASSERT_EQ(GameScene::_houseIndex, 6);
+}
+
+void FoxRoomTest::pastTheCard() {
     // The card drops in before its button is where it rests.
     runFor(0.6);
     ve::Node* close = findInScene("chahao_chahua_velmora");
@@ -206,6 +218,25 @@ void FoxRoomTest::enterRoom() {
     ASSERT_TRUE(runUntil(
         [this] { return room()->getStage() == 1 && ui("saojixue")->getNumberOfRunningActions() == 0; }, 5,
         "the broom slid in"));
+}
+
+ve::Node* FoxRoomTest::openPhotoPanel() {
+    if (!MenuLayer::XMenuSprite) return nullptr;
+    tap(centreOf(MenuLayer::XMenuSprite));
+    runFor(1.1);
+    if (!MenuLayer::photoMenuSprite) return nullptr;
+    tap(centreOf(MenuLayer::photoMenuSprite));
+    frames(1);
+    for (ve::Node* child : ve::Director::getInstance()->getRunningScene()->getChildren())
+        if (dynamic_cast<PrintScreen*>(child)) return child;
+    return nullptr;
+}
+
+void FoxRoomTest::closePhotoPanel(ve::Node* panel) {
+    auto* photo = dynamic_cast<PrintScreen*>(panel);
+    ASSERT_NE(photo, nullptr);
+    tap(centreOf(photo->getCloseButton()));
+    runFor(0.2);
 }
 
 const std::vector<ve::Vec2>& FoxRoomTest::sweepPoints() {
@@ -231,7 +262,7 @@ void FoxRoomTest::sweepSnow() {
     ASSERT_TRUE(runUntil([this] { return ui("jiandao_dongwu")->getNumberOfRunningActions() == 0; }, 2, "the scissors in"));
 }
 
-void FoxRoomTest::cutRopes() {
+void FoxRoomTest::cutRopes(bool waitForSlots) {
     const ve::Vec2 at = pickUp(ui("jiandao_dongwu"));
     const ve::Vec2 cut(CUT_X, CUT_Y);
     slide(at, cut);
@@ -241,7 +272,8 @@ void FoxRoomTest::cutRopes() {
     frames(1);
     ASSERT_TRUE(runUntil([this] { return room()->getStage() == 3; }, 6, "the fire called in"));
     up(cut);
-    ASSERT_TRUE(runUntil([this] { return room()->getChildTouchMode() == 0; }, 4, "the slots blinked"));
+    if (waitForSlots)
+        ASSERT_TRUE(runUntil([this] { return room()->getChildTouchMode() == 0; }, 4, "the slots blinked"));
 }
 
 void FoxRoomTest::layLogs() {

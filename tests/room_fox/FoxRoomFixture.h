@@ -51,6 +51,8 @@ protected:
     // Picks the tool up, carries it along `path` and lifts the finger at the last point.
     void dragTool(ve::Node* tool, const std::vector<ve::Vec2>& path);
     void backKey() { _session->backKey(); }
+    // The application goes to the background for a while and comes back.
+    void visitBackground(double seconds);
 
     // ---- where things are ----
     GameScene* game() const;
@@ -74,12 +76,21 @@ protected:
     ve::RecordingAudioEngine::EffectState dryerSoundState() const;
 
     // ---- getting there ----
-    // From launch through the title and the selection into the room, past the card, until the
-    // broom has slid in.
-    void enterRoom();
+    // From launch through the title and the selection into the room, its card still up.
+    void toTheCard();
+    // Closes the card and waits until the broom has slid in.
+    void pastTheCard();
+    void enterRoom() {
+        toTheCard();
+        if (!HasFatalFailure()) pastTheCard();
+    }
+    // Through the menu to the photo panel, which it answers (none when it did not open).
+    ve::Node* openPhotoPanel();
+    void closePhotoPanel(ve::Node* panel);
     // Each plays its stage with real touches from its start to the next group's arrival.
     void sweepSnow();
-    void cutRopes();
+    // Up to the fire group's arrival; with `waitForSlots`, also through the slots' blinking.
+    void cutRopes(bool waitForSlots = true);
     void layLogs();
     void strikeStones();
     void dryFox();
