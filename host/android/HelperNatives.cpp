@@ -13,7 +13,8 @@ void JNICALL nativeRewardState(JNIEnv*, jclass, jboolean ready, jint rewardCount
 
 std::vector<JNINativeMethod> helperNatives() {
     return {
-        {const_cast<char*>("nativeRewardState"), const_cast<char*>("(ZI)V"), reinterpret_cast<void*>(&nativeRewardState)},
+        {const_cast<char*>("nativeRewardState"), const_cast<char*>("(ZI)V"),
+         reinterpret_cast<void*>(&nativeRewardState)},
     };
 }
 
