@@ -45,6 +45,7 @@ void DoctorRoomTest::SetUp() {
     ve::log::setStderrEnabled(false);
     ve::Director::getInstance()->reset();
     GameReset::resetAll();
+    beforeLaunch();
 
     Options options;
     std::string error;
@@ -65,6 +66,16 @@ void DoctorRoomTest::SetUp() {
     tap(centreOf(title->getStartButton()));
     seconds(1.5);
     ASSERT_EQ(GameScene::_houseIndex, 4);
+    reenterRoom();
+}
+
+void DoctorRoomTest::reenterRoom() {
+    if (GameScene::_houseIndex != 4) {
+        _session->backKey();
+        seconds(0.5);
+        ASSERT_EQ(GameScene::_houseIndex, 4);
+        ASSERT_EQ(room(), nullptr);
+    }
 
     // The third area of the selection is the doctor room.
     auto* selection = dynamic_cast<ButtonMediator*>(GameScene::gameScene->getChildByTag(GameScene::TAG_MEDIATOR));
@@ -90,6 +101,8 @@ void DoctorRoomTest::SetUp() {
 
 void DoctorRoomTest::TearDown() {
     _session.reset();
+    ve::Director::getInstance()->reset();
+    GameReset::resetAll();
     ve::log::setStderrEnabled(true);
     std::filesystem::remove_all(_dir);
 }

@@ -27,6 +27,10 @@ class DoctorRoomTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Between the reset and the launch, for tests that need the game in another state from the start.
+    virtual void beforeLaunch() {}
+    // From wherever the game is, back to the selection and into the room again past its card.
+    void reenterRoom();
 
     // ---- the clock ----
     static constexpr float FRAME = 1.0f / 60;
