@@ -1,0 +1,166 @@
+// The curler curls each side of the fringe once and comes back to the tray after each; the setting
+// spray's mist follows its nozzle and two seconds of spraying make the hair sparkle.
+#include "QueenRoomFixture.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
+#include "game/mediator/GameOther.h"
+#include "game/rooms/queen/QueenMediator.h"
+#include "game/services/GameEffectLayer.h"
+
+namespace queen_test {
+namespace {
+
+using QueenCurler = QueenRoomTest;
+
+TEST_F(QueenCurler, EachSideCurlsOnceAndTheCurlerComesBackEachTime) {
+    enterRoom();
+    turnTrayTo(1);
+    ve::Node* curler = find("page2/juanfaqi_wanghou_dressup");
+    ve::Node* right = find("liuhaidonghua")->getChildByTag(102);
+    ve::Node* left = find("liuhaidonghua")->getChildByTag(101);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    struct Side {
+        const char* what;
+        ve::Node* spot;
+        const char* curled;
+        const char* straight;
+        ve::Vec2 finger;  // the curler's working end is 50 left of and 20 above the finger
+        ve::Node* other;
+        bool otherShown;  // the other side's spot, still straight or already curled
+    };
+    const Side sides[] = {
+        {"right first", right, "liuhai2_2wanghou_dressup", "liuhai1_2wanghou_dressup", {492, 570}, left, true},
+        {"then left", left, "liuhai2_1wanghou_dressup", "liuhai1_1wanghou_dressup", {380, 570}, right, false},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.what);
+        const ve::Vec2 from = centreOf(curler) + ve::Vec2(0, 60);
+        pickUp(curler);
+        // Only the sides still straight show their spot, pulsing.
+        EXPECT_TRUE(shown(side.spot));
+        EXPECT_GT(side.spot->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(shown(side.other), side.otherShown) << "a curled side shows no spot";
+        const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
+        slide(from, side.finger, 10);
+        EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks + 1);
+        EXPECT_EQ(room()->getDropIcon(), nullptr) << "the curler left the hand for the curl";
+        EXPECT_FALSE(shown(right));
+        EXPECT_FALSE(shown(left));
+        up(side.finger);
+        EXPECT_FALSE(shown(curler));
+        // Down and up, then the curl: the curled picture fades in and she is pleased.
+        runFor(2.2);
+        EXPECT_TRUE(shown(find(std::string("liuhaidonghua/") + side.curled)));
+        runFor(0.6);
+        EXPECT_TRUE(shown(find("brows/kaixin_brows_wanghou_dressup")));
+        runFor(0.5);
+        EXPECT_FALSE(shown(find(std::string("liuhaidonghua/") + side.straight)));
+        EXPECT_EQ(find(std::string("liuhaidonghua/") + side.straight)->getOpacity(), 255);
+        // Down and up once more, then back to the tray.
+        runFor(1.2);
+        EXPECT_TRUE(shown(curler));
+        EXPECT_TRUE(shown(find("page2/_juanfaqi_wanghou_dressup"))) << "its shadow is back too";
+        runFor(1.0);
+    }
+    // Both curled: a third drag shows no spot and curls nothing.
+    const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
+    const ve::Vec2 from = centreOf(curler) + ve::Vec2(0, 60);
+    pickUp(curler);
+    EXPECT_FALSE(shown(right));
+    EXPECT_FALSE(shown(left));
+    slide(from, {492, 570}, 10);
+    slide({492, 570}, {380, 570}, 10);
+    up({380, 570});
+    runFor(0.5);
+    EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks);
+    EXPECT_TRUE(shown(curler));
+}
+
+class QueenSprayTest : public QueenRoomTest {
+protected:
+    // The live mist of the spray in the hand, or none.
+    ve::ParticleSystemQuad* mist() const {
+        for (const EFFECTPARTICLE& e : GameEffectLayer::getInstance()->getEffects())
+            if (e.keyNode == room()->getDropIcon() && e.keyNode) return e.particle;
+        return nullptr;
+    }
+    ve::Node* spray = nullptr;
+    ve::Vec2 from;
+    void takeSpray() {
+        turnTrayTo(1);
+        spray = find("page2/dingxing_wanghou_dressup");
+        from = centreOf(spray) + ve::Vec2(0, 60);
+        pickUp(spray);
+    }
+    // Sprays to and fro over the hair for `seconds`, one move a frame.
+    void sprayFor(double seconds) {
+        const int frames = int(seconds * 60 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            move({380.f + float(i % 40) * 4, 640});
+            runFor(FRAME);
+        }
+    }
+};
+
+TEST_F(QueenSprayTest, TheMistFollowsTheNozzleAndTwoSecondsMakeTheHairSparkle) {
+    enterRoom();
+    takeSpray();
+    ve::ParticleSystemQuad* particles = mist();
+    ASSERT_NE(particles, nullptr) << "the mist starts with the drag";
+    EXPECT_EQ(particles->getParent(), room());
+    move({400, 640});
+    runFor(FRAME);
+    const ve::Vec2 a = particles->getPosition();
+    move({500, 600});
+    runFor(FRAME);
+    const ve::Vec2 b = particles->getPosition();
+    // The mist moves with the finger (the nozzle shifts a little while the spray's lift still grows it).
+    EXPECT_NEAR(b.x - a.x, 100, 2);
+    EXPECT_NEAR(b.y - a.y, -40, 2);
+    // The nozzle is above and left of the finger, not under it.
+    EXPECT_LT(b.x, 500);
+    EXPECT_GT(b.y, 600);
+
+    sprayFor(1.8);
+    EXPECT_FALSE(room()->isSprayDone());
+    EXPECT_TRUE(GameOther::starVector.empty());
+    sprayFor(0.4);
+    EXPECT_TRUE(room()->isSprayDone());
+    ASSERT_FALSE(GameOther::starVector.empty());
+    EXPECT_EQ(GameOther::starVector.at(0)->getParent(), find("zhengmian/shuqi_wanghou_dressup"));
+
+    up({400, 640});
+    EXPECT_EQ(mist(), nullptr);
+    EXPECT_FALSE(particles->isEmitting()) << "the mist stops when the spray is put down";
+    runFor(0.9);
+    EXPECT_FALSE(GameOther::starVector.empty()) << "the sparkle stays for 1 s";
+    runFor(0.2);
+    EXPECT_TRUE(GameOther::starVector.empty());
+    EXPECT_FALSE(room()->isSprayDone());
+
+    // Spraying again brings it back.
+    runFor(0.5);
+    pickUp(spray);
+    sprayFor(2.2);
+    EXPECT_FALSE(GameOther::starVector.empty());
+    up({400, 640});
+}
+
+// Put down at 1.9 s, the spray's pending sparkle still comes when its 2 s are up, and stays.
+TEST_F(QueenSprayTest, PutDownJustBeforeTwoSecondsStillSparkles) {
+    enterRoom();
+    takeSpray();
+    sprayFor(1.9);
+    up({400, 640});
+    EXPECT_TRUE(GameOther::starVector.empty());
+    runFor(0.2);
+    EXPECT_TRUE(room()->isSprayDone());
+    EXPECT_FALSE(GameOther::starVector.empty());
+    runFor(2.0);
+    EXPECT_FALSE(GameOther::starVector.empty());
+}
+
+} // namespace
+} // namespace queen_test
