@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ve {
 namespace {
 
@@ -91,6 +95,41 @@ inline void blendPixel(std::uint8_t* out, std::uint32_t source, unsigned a) {
         store(out, (scaled(source, fractionOf256(a)) & ~ALPHA_MASK) | (a << ALPHA_SHIFT));
     }
 }
+
+// "Over" for four pixels at once where there are SSE2 registers: the same mix as blendPixel, which
+// leaves a pixel alone under alpha 0 and takes the source under alpha 255, so one formula serves all
+// four; runs of opaque texels are stored as they are and clear ones skipped.
+#if defined(__SSE2__)
+constexpr bool FOUR_AT_ONCE = std::endian::native == std::endian::little;
+
+inline void blendFourOver(std::uint8_t* out, __m128i source) {
+    const __m128i alphaMask = _mm_set1_epi32(std::int32_t(ALPHA_MASK));
+    const __m128i alphas = _mm_and_si128(source, alphaMask);
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask));
+    if (opaque == 0xffff) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), source);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) return;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_srli_epi32(source, 24);
+    const __m128i k = _mm_add_epi32(a, _mm_srli_epi32(a, 7));  // alpha as a fraction of 256
+    const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    const __m128i kLo = _mm_unpacklo_epi32(kk, kk), kHi = _mm_unpackhi_epi32(kk, kk);
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const __m128i p = _mm_or_si128(source, alphaMask);
+    const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    auto mixHalf = [&](__m128i pw, __m128i qw, __m128i kw) {
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pw, kw), _mm_mullo_epi16(qw, _mm_sub_epi16(full, kw)));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    const __m128i lo = mixHalf(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), kLo);
+    const __m128i hi = mixHalf(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), kHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+}
+#else
+constexpr bool FOUR_AT_ONCE = false;
+#endif
 
 // Fixed point with 32 fraction bits. Values are stepped in unsigned arithmetic so that the absurd
 // gradients of a sliver of a triangle wrap instead of overflowing; reads clamp where that could happen.
@@ -184,13 +223,33 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
             const std::uint8_t* line = texels + std::size_t(wholePart(t)) * texWidth * 4;
             if (ds == std::uint64_t(1) << 32) {
                 const std::uint8_t* in = line + std::size_t(wholePart(s)) * 4;
-                for (int i = 0; i < count; ++i, out += 4, in += 4) {
+                int i = 0;
+#if defined(__SSE2__)
+                if constexpr (B == Blend::Over && FOUR_AT_ONCE) {
+                    for (; i + 4 <= count; i += 4, out += 16, in += 16)
+                        blendFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+                }
+#endif
+                for (; i < count; ++i, out += 4, in += 4) {
                     std::uint32_t texel = load(in);
                     blendPixel<B>(out, texel, texel >> ALPHA_SHIFT & 0xffu);
                 }
                 return;
             }
-            for (int i = 0; i < count; ++i, out += 4) {
+            int i = 0;
+#if defined(__SSE2__)
+            if constexpr (B == Blend::Over && FOUR_AT_ONCE) {
+                for (; i + 4 <= count; i += 4, out += 16) {
+                    std::uint32_t four[4];
+                    for (std::uint32_t& texel : four) {
+                        texel = load(line + std::size_t(wholePart(s)) * 4);
+                        s += ds;
+                    }
+                    blendFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(four)));
+                }
+            }
+#endif
+            for (; i < count; ++i, out += 4) {
                 std::uint32_t texel = load(line + std::size_t(wholePart(s)) * 4);
                 s += ds;
                 blendPixel<B>(out, texel, texel >> ALPHA_SHIFT & 0xffu);

@@ -1,0 +1,65 @@
+// The rasteriser's rows of an upright picture, shown at its own size or stretched along x, blended
+// "over" a picture byte for byte as the documented rule says: alpha k = a + a/128 of 256, every byte
+// (source·k + destination·(256 − k) + 128) / 256 with the source's alpha taken as 255. Rows of every
+// length from 1 to 21 and alphas at the edges of the fast paths (all opaque, all clear, mixed).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/SoftwareRasterizer.h"
+
+namespace {
+
+using ve::SoftwareRasterizer;
+
+std::uint8_t overByte(unsigned source, unsigned destination, unsigned alpha) {
+    const unsigned k = alpha + (alpha >> 7);
+    return std::uint8_t((source * k + destination * (256 - k) + 128) >> 8);
+}
+
+TEST(RasterizerRows, OverBlendIsExactForEveryRowLengthAndAlpha) {
+    const std::vector<std::uint8_t> alphaPatterns[] = {
+        {255, 255, 255, 255, 255, 255, 255, 255},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 1, 127, 128, 129, 254, 255, 60},
+        {255, 255, 255, 0, 255, 255, 255, 255},
+    };
+    constexpr int WIDTH = 48, HEIGHT = 1;
+    for (const auto& alphas : alphaPatterns) {
+        for (int length = 1; length <= 21; ++length) {
+            for (int stretch : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "alphas " << int(alphas[2]) << " length " << length << " stretch "
+                                                << stretch);
+                std::vector<std::uint8_t> texels(std::size_t(length) * 4);
+                for (int x = 0; x < length; ++x) {
+                    std::uint8_t* t = &texels[std::size_t(x) * 4];
+                    t[0] = std::uint8_t(10 * x + 5), t[1] = std::uint8_t(250 - 9 * x), t[2] = std::uint8_t(x * 37);
+                    t[3] = alphas[std::size_t(x) % alphas.size()];
+                }
+                std::vector<std::uint8_t> picture(std::size_t(WIDTH) * HEIGHT * 4);
+                for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint8_t(i * 13 + 7);
+                std::vector<std::uint8_t> expected = picture;
+
+                const int shown = length * stretch;
+                const int left = 3;  // not on a multiple of four
+                for (int x = 0; x < shown; ++x) {
+                    const std::uint8_t* t = &texels[std::size_t(x / stretch) * 4];
+                    std::uint8_t* e = &expected[std::size_t(left + x) * 4];
+                    for (int c = 0; c < 3; ++c) e[c] = overByte(t[c], e[c], t[3]);
+                    e[3] = overByte(255, e[3], t[3]);
+                }
+
+                SoftwareRasterizer raster(picture.data(), WIDTH, HEIGHT, WIDTH * 4);
+                SoftwareRasterizer::Texture texture{texels.data(), length, 1};
+                const ve::Color4B white(255, 255, 255, 255);
+                const float x0 = float(left), x1 = float(left + shown);
+                raster.drawParallelogram(&texture, {x0, 0, 0, 0, white}, {x1, 0, 1, 0, white}, {x1, 1, 1, 1, white},
+                                         {x0, 1, 0, 1, white}, SoftwareRasterizer::Blend::Over);
+                ASSERT_EQ(picture, expected);
+            }
+        }
+    }
+}
+
+} // namespace
