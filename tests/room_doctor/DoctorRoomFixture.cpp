@@ -71,7 +71,7 @@ void DoctorRoomTest::SetUp() {
 
 void DoctorRoomTest::reenterRoom() {
     if (GameScene::_houseIndex != 4) {
-        _session->backKey();
+        backKey();
         seconds(0.5);
         ASSERT_EQ(GameScene::_houseIndex, 4);
         ASSERT_EQ(room(), nullptr);
@@ -140,6 +140,10 @@ void DoctorRoomTest::tap(const ve::Vec2& p) {
     up();
     frames(1);
 }
+
+void DoctorRoomTest::backKey() { _session->backKey(); }
+void DoctorRoomTest::background() { _session->enterBackground(); }
+void DoctorRoomTest::foreground() { _session->enterForeground(); }
 
 void DoctorRoomTest::pickUp(ve::Node* tool) {
     ASSERT_NE(tool, nullptr);

@@ -45,6 +45,10 @@ protected:
     // Moves the finger from where it is to `to` in `steps` moves, one frame each.
     void slideTo(const ve::Vec2& to, int steps = 12);
     void tap(const ve::Vec2& p);
+    void backKey();
+    // The application goes to the background (the finger on the glass is lost) and comes back.
+    void background();
+    void foreground();
     // Holds a node still until the framework picks it up (the 0.3 s hold).
     void pickUp(ve::Node* tool);
     // Picks up a tool and slides it so that the finger ends at `finger`.
