@@ -1,7 +1,8 @@
 // What the scripts do not show by themselves: where the menu and the photo panel put their buttons in
 // windows of other shapes, the menu's lock and close request, and what each room's build hands its
 // mediator.
-#include "GameFlowFixture.h"
+#include "ProbeRoom.h"
+#include "support/GameTest.h"
 
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@
 #include "game/services/PrintScreen.h"
 
 namespace scenes {
+using support::GameTest;
 namespace {
 
 struct WindowCase {
@@ -23,7 +25,7 @@ struct WindowCase {
 };
 const WindowCase kWindows[] = {{"640x960", 640, 960}, {"720x1280", 720, 1280}};
 
-TEST_F(GameFlowTest, MenuSitsInTheTopCornersBelowTheBannerInAnyWindow) {
+TEST_F(GameTest, MenuSitsInTheTopCornersBelowTheBannerInAnyWindow) {
     for (const WindowCase& c : kWindows) {
         SCOPED_TRACE(c.size);
         launchToSelection(c.size);
@@ -48,7 +50,7 @@ TEST_F(GameFlowTest, MenuSitsInTheTopCornersBelowTheBannerInAnyWindow) {
     }
 }
 
-TEST_F(GameFlowTest, DressUpBackButtonIsMirroredAndTheFigureCanOpenItsEyes) {
+TEST_F(GameTest, DressUpBackButtonIsMirroredAndTheFigureCanOpenItsEyes) {
     launchToSelection();
     chooseArea(0);
     ASSERT_NE(MenuLayer::leftMenuSprite, nullptr);
@@ -60,7 +62,7 @@ TEST_F(GameFlowTest, DressUpBackButtonIsMirroredAndTheFigureCanOpenItsEyes) {
     EXPECT_FALSE(eyes->isVisible());
 }
 
-TEST_F(GameFlowTest, LockedMenuLetsTouchesThroughAndAnOpenMenuFoldsOnATouchElsewhere) {
+TEST_F(GameTest, LockedMenuLetsTouchesThroughAndAnOpenMenuFoldsOnATouchElsewhere) {
     ProbeRoom* room = nullptr;
     support::replaceRoomMediator(2, [&room]() -> ButtonMediator* { return room = ProbeRoom::create(); });
     launchToSelection();
@@ -85,7 +87,7 @@ TEST_F(GameFlowTest, LockedMenuLetsTouchesThroughAndAnOpenMenuFoldsOnATouchElsew
     EXPECT_EQ(effectCount("buttonup.mp3"), presses);
 }
 
-TEST_F(GameFlowTest, EachRoomBuildHandsItsMediatorItsPagesAndNodesAndAFreshEffectLayer) {
+TEST_F(GameTest, EachRoomBuildHandsItsMediatorItsPagesAndNodesAndAFreshEffectLayer) {
     const std::pair<int, int> pages[] = {{0, 3}, {1, 1}, {2, 3}, {5, 1}, {6, 1}, {4, 1}};
     launchToSelection();
     GameEffectLayer* previous = GameEffectLayer::_s_instance;
@@ -114,7 +116,7 @@ TEST_F(GameFlowTest, EachRoomBuildHandsItsMediatorItsPagesAndNodesAndAFreshEffec
     }
 }
 
-TEST_F(GameFlowTest, PhotoPanelFramesThePictureOnACardWithItsButtonsInTheCorners) {
+TEST_F(GameTest, PhotoPanelFramesThePictureOnACardWithItsButtonsInTheCorners) {
     launchToSelection("640x960");
     openMenu();
     tapNode(MenuLayer::photoMenuSprite);

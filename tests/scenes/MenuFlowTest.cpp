@@ -1,6 +1,8 @@
 // The in-room menu as the player uses it: fanning out and folding, the sound switch across rooms,
 // home and back buttons.
-#include "GameFlowFixture.h"
+#include "ProbeRoom.h"
+#include "support/GameTest.h"
+#include "support/RoomProbe.h"
 
 #include <algorithm>
 
@@ -9,6 +11,7 @@
 #include "game/app/StartScene.h"
 
 namespace scenes {
+using support::GameTest;
 namespace {
 
 std::vector<float> volumes(const ve::RecordingAudioEngine& audio, const std::string& op) {
@@ -18,7 +21,7 @@ std::vector<float> volumes(const ve::RecordingAudioEngine& audio, const std::str
     return values;
 }
 
-TEST_F(GameFlowTest, SoundSwitchTurnsBothVolumesOffAndOnAndEveryMenuShowsTheState) {
+TEST_F(GameTest, SoundSwitchTurnsBothVolumesOffAndOnAndEveryMenuShowsTheState) {
     launchToSelection();
     openMenu();
     EXPECT_EQ(MenuLayer::soundMenuSprite->getPictureName(), "anniu5.png");
@@ -43,7 +46,9 @@ TEST_F(GameFlowTest, SoundSwitchTurnsBothVolumesOffAndOnAndEveryMenuShowsTheStat
     EXPECT_EQ(volumes(audio, "effectsVolume"), (std::vector<float>{0, 1}));
 }
 
-TEST_F(GameFlowTest, MenuFansOutFoldsBackAndItsHiddenFifthButtonNeverAnswers) {
+TEST_F(GameTest, MenuFansOutFoldsBackAndItsHiddenFifthButtonNeverAnswers) {
+    // The menu on its own: the doctor room's tools under the hidden button would take the tap.
+    support::replaceRoomMediator(2, [] { return ButtonMediator::create(); });
     launchToSelection();
     chooseArea(2);
     closeCard();
@@ -86,7 +91,7 @@ TEST_F(GameFlowTest, MenuFansOutFoldsBackAndItsHiddenFifthButtonNeverAnswers) {
     EXPECT_EQ(roomsBuilt().back(), 2);
 }
 
-TEST_F(GameFlowTest, HomeLeadsToTheTitleAndBackLeadsToTheSelection) {
+TEST_F(GameTest, HomeLeadsToTheTitleAndBackLeadsToTheSelection) {
     launchToSelection();
     chooseArea(3);
     closeCard();

@@ -1,6 +1,7 @@
 // The photo panel from the menu: the picture leaves out the menu and the room's controls, one file is
 // written through the host's path, and save and mail reach the host 0.2 s after their presses.
-#include "GameFlowFixture.h"
+#include "ProbeRoom.h"
+#include "support/GameTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "game/services/PrintScreenManager.h"
 
 namespace scenes {
+using support::GameTest;
 namespace {
 
 constexpr const char* kString = "()Ljava/lang/String;";
@@ -65,10 +67,10 @@ double hostCallTime(const std::vector<nlohmann::json>& calls, std::size_t n) {
     return n < calls.size() ? calls[n]["t"].get<double>() : -1;
 }
 
-class PhotoPanelTest : public GameFlowTest {
+class PhotoPanelTest : public GameTest {
 protected:
     void SetUp() override {
-        GameFlowTest::SetUp();
+        GameTest::SetUp();
         host.addMethod("getSDPictures", kString, path("photo.png"));
         host.addMethod("savePrintScreen", "()V");
         host.addMethod("sendEmailPrintScreen", "()V");

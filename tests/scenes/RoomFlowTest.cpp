@@ -1,5 +1,6 @@
 // Around a room: the interlude card, the way back from the queen's salon, and the menu's refresh.
-#include "GameFlowFixture.h"
+#include "ProbeRoom.h"
+#include "support/GameTest.h"
 
 #include "game/app/AnimeLayer.h"
 #include "game/app/GameScene.h"
@@ -9,9 +10,10 @@
 #include "game/services/GameData.h"
 
 namespace scenes {
+using support::GameTest;
 namespace {
 
-TEST_F(GameFlowTest, CardDropsInBlocksTheRoomAndClosesOnceThenCuesTheRoom) {
+TEST_F(GameTest, CardDropsInBlocksTheRoomAndClosesOnceThenCuesTheRoom) {
     ProbeRoom* room = nullptr;
     int cues = 0;
     bool cardGoneAtCue = false;
@@ -62,7 +64,7 @@ TEST_F(GameFlowTest, CardDropsInBlocksTheRoomAndClosesOnceThenCuesTheRoom) {
     EXPECT_EQ(room->touchesOffered, 1);
 }
 
-TEST_F(GameFlowTest, ClosingTheDressUpCardAsksForAnInterstitialOthersDoNot) {
+TEST_F(GameTest, ClosingTheDressUpCardAsksForAnInterstitialOthersDoNot) {
     launchToSelection();
     chooseArea(2);
     closeCard();
@@ -74,7 +76,7 @@ TEST_F(GameFlowTest, ClosingTheDressUpCardAsksForAnInterstitialOthersDoNot) {
     EXPECT_EQ(host.count("showBaiduInterstitialAdJNI"), 1u);
 }
 
-TEST_F(GameFlowTest, QueensSalonReturnsToTheRoomBeforeIt) {
+TEST_F(GameTest, QueensSalonReturnsToTheRoomBeforeIt) {
     launchToSelection();
     chooseArea(0);
     closeCard();
@@ -101,7 +103,7 @@ TEST_F(GameFlowTest, QueensSalonReturnsToTheRoomBeforeIt) {
     EXPECT_EQ(roomsBuilt(), (std::vector<int>{4, 1, 0, 1, 4, 0, 4}));
 }
 
-TEST_F(GameFlowTest, RefreshRebuildsTheRoomKeepingTheRoomBeforeIt) {
+TEST_F(GameTest, RefreshRebuildsTheRoomKeepingTheRoomBeforeIt) {
     launchToSelection();
     chooseArea(0);
     closeCard();

@@ -1,6 +1,7 @@
 // A room is one record in the table of rooms: a probe room added there (house 3, which no flow of the
 // game reaches) opens with everything its record names, and the table's built-in records come back.
-#include "GameFlowFixture.h"
+#include "ProbeRoom.h"
+#include "support/GameTest.h"
 
 #include "engine/scene/Sprite.h"
 #include "game/app/AnimeLayer.h"
@@ -11,6 +12,7 @@
 #include "game/app/RoomTable.h"
 
 namespace scenes {
+using support::GameTest;
 namespace {
 
 std::string pictureOf(ve::Node* node) {
@@ -18,7 +20,7 @@ std::string pictureOf(ve::Node* node) {
     return sprite ? sprite->getPictureName() : "";
 }
 
-TEST_F(GameFlowTest, ARoomAddedAsOneRecordOpensWithWhatItsRecordNames) {
+TEST_F(GameTest, ARoomAddedAsOneRecordOpensWithWhatItsRecordNames) {
     ProbeRoom* room = nullptr;
     ButtonMediator* cued = nullptr;
     int restarts = 0;

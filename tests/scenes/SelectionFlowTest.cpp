@@ -1,6 +1,7 @@
 // The room selection: each area opens its room in the same game scene behind the loading picture, the
 // back key leads back, a second quick choice is refused, the menu keeps its touches, and the fox walks.
-#include "GameFlowFixture.h"
+#include "ProbeRoom.h"
+#include "support/GameTest.h"
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "game/app/SelectScene.h"
 
 namespace scenes {
+using support::GameTest;
 namespace {
 
 SelectScene* selection(GameScene* scene) {
@@ -37,7 +39,7 @@ struct RoomCase {
     const char* card;
 };
 
-TEST_F(GameFlowTest, EveryAreaOpensItsRoomAndTheBackKeyLeadsBackOnceTheCardIsClosed) {
+TEST_F(GameTest, EveryAreaOpensItsRoomAndTheBackKeyLeadsBackOnceTheCardIsClosed) {
     const RoomCase cases[] = {
         {0, 1, "dress.mp3", "chahua3_velmora"}, {1, 0, "queen.mp3", "chahua4_velmora"},
         {2, 2, "med.mp3", "chahua1_velmora"},   {3, 5, "music.mp3", "chahua2_velmora"},
@@ -92,7 +94,7 @@ TEST_F(GameFlowTest, EveryAreaOpensItsRoomAndTheBackKeyLeadsBackOnceTheCardIsClo
     }
 }
 
-TEST_F(GameFlowTest, AreasCountInTheSceneFilesOrderWhateverTheirDepth) {
+TEST_F(GameTest, AreasCountInTheSceneFilesOrderWhateverTheirDepth) {
     struct Area {
         const char* name;
         float x, y;
@@ -128,7 +130,7 @@ TEST_F(GameFlowTest, AreasCountInTheSceneFilesOrderWhateverTheirDepth) {
     }
 }
 
-TEST_F(GameFlowTest, RoomSwitchShowsTheLoadingPictureOverTheOldRoomForAFifthOfASecond) {
+TEST_F(GameTest, RoomSwitchShowsTheLoadingPictureOverTheOldRoomForAFifthOfASecond) {
     launchToSelection();
     SelectScene* before = selection(game());
     chooseArea(0);
@@ -153,7 +155,7 @@ TEST_F(GameFlowTest, RoomSwitchShowsTheLoadingPictureOverTheOldRoomForAFifthOfAS
     EXPECT_TRUE(game()->getChildByTag(GameScene::TAG_MENU)->isVisible());
 }
 
-TEST_F(GameFlowTest, TwoQuickTouchesOnTwoAreasOpenOnlyTheFirstRoom) {
+TEST_F(GameTest, TwoQuickTouchesOnTwoAreasOpenOnlyTheFirstRoom) {
     launchToSelection();
     ve::Node* root = selection(game())->getAreaRoot();
     ASSERT_GE(root->getChildrenCount(), 5u);
@@ -166,7 +168,7 @@ TEST_F(GameFlowTest, TwoQuickTouchesOnTwoAreasOpenOnlyTheFirstRoom) {
     EXPECT_EQ(effectCount("buttonup.mp3"), pressesBefore + 1);
 }
 
-TEST_F(GameFlowTest, SelectionTouchesOnTheMenuOrOutsideTheAreasOpenNoRoom) {
+TEST_F(GameTest, SelectionTouchesOnTheMenuOrOutsideTheAreasOpenNoRoom) {
     launchToSelection();
     // The selection's menu has no back button.
     EXPECT_EQ(MenuLayer::leftMenuSprite, nullptr);
@@ -184,7 +186,7 @@ TEST_F(GameFlowTest, SelectionTouchesOnTheMenuOrOutsideTheAreasOpenNoRoom) {
     EXPECT_TRUE(selection(game())->isTouchEnabled());
 }
 
-TEST_F(GameFlowTest, SelectionFoxWalksToAndFroTurningAtEachEnd) {
+TEST_F(GameTest, SelectionFoxWalksToAndFroTurningAtEachEnd) {
     launchToSelection("640x960");
     ve::SkeletonAnimation* fox = selection(game())->getFox();
     ASSERT_NE(fox, nullptr);

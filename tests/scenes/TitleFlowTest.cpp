@@ -1,6 +1,7 @@
 // The title scene as the player meets it: the start button's growth and press, the back key, and the
 // title shown again from the selection.
-#include "GameFlowFixture.h"
+#include "ProbeRoom.h"
+#include "support/GameTest.h"
 
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/app/GameScene.h"
@@ -8,13 +9,14 @@
 #include "game/mediator/GameOther.h"
 
 namespace scenes {
+using support::GameTest;
 namespace {
 
 StartScene* title(ve::Scene* scene) {
     return scene && !scene->getChildren().empty() ? dynamic_cast<StartScene*>(scene->getChildren().front()) : nullptr;
 }
 
-TEST_F(GameFlowTest, StartButtonIgnoresTouchesWhileGrowingThenPressesOnce) {
+TEST_F(GameTest, StartButtonIgnoresTouchesWhileGrowingThenPressesOnce) {
     launch();
     runUntil(1.55);
     EXPECT_EQ(audio.currentMusic(), "start.mp3");
@@ -49,7 +51,7 @@ TEST_F(GameFlowTest, StartButtonIgnoresTouchesWhileGrowingThenPressesOnce) {
     EXPECT_EQ(audio.currentMusic(), "select.mp3");
 }
 
-TEST_F(GameFlowTest, TitleShowsItsAnimationCentredAndQueuesTheIdleLoop) {
+TEST_F(GameTest, TitleShowsItsAnimationCentredAndQueuesTheIdleLoop) {
     launch("640x960");
     runUntil(1.7);
     StartScene* start = title(runningScene());
@@ -72,7 +74,7 @@ TEST_F(GameFlowTest, TitleShowsItsAnimationCentredAndQueuesTheIdleLoop) {
     EXPECT_EQ(events("log", "text", "start kaichang animation").size(), 2u);
 }
 
-TEST_F(GameFlowTest, BackKeyGoesFromTheSelectionToTheTitleWhichOnlyAsksForTheLeavePrompt) {
+TEST_F(GameTest, BackKeyGoesFromTheSelectionToTheTitleWhichOnlyAsksForTheLeavePrompt) {
     launchToSelection();
     const std::size_t hidesBefore = host.count("hideBaiduBannerJNI");
     backKey();

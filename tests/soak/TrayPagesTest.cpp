@@ -34,7 +34,7 @@ TEST_F(TrayPagesTest, TapOnAToolDuringTheOpeningGlideLeavesTheTrayOnAPage) {
     // The glide from the last page to the first is still under way behind the closed card.
     ASSERT_EQ(pagedRoom->pages->getNumberOfRunningActions(), 1u);
     ASSERT_LT(pagedRoom->pages->getPositionX(), -PagedRoom::PAGE_WIDTH / 2);
-    session->tap(SoakSession::centreOf(pagedRoom->tool(1)));
+    session->press(GameSession::centreOf(pagedRoom->tool(1)));
     session->seconds(3.5);
     expectOnItsPage(pagedRoom);
 }
@@ -43,7 +43,7 @@ TEST_F(TrayPagesTest, SecondSnapWhileTheFirstRunsLeavesTheTrayOnAPage) {
     ASSERT_TRUE(player->enterRoom(PagedRoom::HOUSE));
     session->seconds(3.5);
     // A slide of 200 points to the left takes the next page...
-    const ve::Vec2 from = SoakSession::centreOf(pagedRoom->tool(0));
+    const ve::Vec2 from = GameSession::centreOf(pagedRoom->tool(0));
     session->down(0, from);
     for (int i = 1; i <= 10; ++i) {
         session->move(0, from - ve::Vec2(20.0f * float(i), 0));
@@ -52,7 +52,7 @@ TEST_F(TrayPagesTest, SecondSnapWhileTheFirstRunsLeavesTheTrayOnAPage) {
     session->up(0, from - ve::Vec2(200, 0));
     // ...and a tap three frames later, with that snap half done, snaps again.
     session->frames(3);
-    session->tap(SoakSession::centreOf(pagedRoom->tool(1)));
+    session->press(GameSession::centreOf(pagedRoom->tool(1)));
     session->seconds(1);
     expectOnItsPage(pagedRoom);
     EXPECT_EQ(pagedRoom->getCurrentPage(), 1);

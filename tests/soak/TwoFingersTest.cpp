@@ -30,12 +30,12 @@ protected:
 
 TEST_F(TwoFingersTest, AFingerOnTheMenuNeitherSteersNorDropsAToolAnotherFingerDrags) {
     ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
-    const ve::Vec2 menu = SoakSession::centreOf(MenuLayer::XMenuSprite);
+    const ve::Vec2 menu = GameSession::centreOf(MenuLayer::XMenuSprite);
     session->down(0, menu);
     session->frames(2);
 
     // The second finger pulls the first page's tool up out of the tray.
-    const ve::Vec2 from = SoakSession::centreOf(room->tool(0));
+    const ve::Vec2 from = GameSession::centreOf(room->tool(0));
     ve::Vec2 finger = from;
     session->down(1, from);
     for (int i = 0; i < 10; ++i) {

@@ -15,9 +15,9 @@ namespace ve {
 class Node;
 }
 
-namespace soak {
+namespace support {
 
-class SoakSession;
+class GameSession;
 
 enum class Gesture {
     TAP,
@@ -42,7 +42,7 @@ const char* gestureName(Gesture gesture);
 
 class RandomPlayer {
 public:
-    RandomPlayer(SoakSession& session, std::uint32_t seed);
+    RandomPlayer(GameSession& session, std::uint32_t seed);
 
     // One gesture, chosen by weight, where the game is now. Answers a line saying what was done.
     std::string play();
@@ -74,11 +74,11 @@ private:
     bool openMenu();
     std::string note(const std::string& what);
 
-    SoakSession& _session;
+    GameSession& _session;
     std::mt19937 _rng;
     std::deque<std::string> _history;
 };
 
 std::string describe(const ve::Vec2& p);
 
-} // namespace soak
+} // namespace support

@@ -1,4 +1,4 @@
-#include "soak/RandomPlayer.h"
+#include "support/RandomPlayer.h"
 
 #include <array>
 #include <cmath>
@@ -8,15 +8,13 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AnimeLayer.h"
 #include "game/app/GameScene.h"
-#include "game/app/RoomTable.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/SelectScene.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/services/PrintScreen.h"
-#include "soak/SoakSession.h"
+#include "support/GameSession.h"
 
-namespace soak {
+namespace support {
 namespace {
 
 constexpr std::size_t kHistory = 24;
@@ -62,7 +60,7 @@ std::string describe(const ve::Vec2& p) {
     return text;
 }
 
-RandomPlayer::RandomPlayer(SoakSession& session, std::uint32_t seed) : _session(session), _rng(seed) {}
+RandomPlayer::RandomPlayer(GameSession& session, std::uint32_t seed) : _session(session), _rng(seed) {}
 
 std::string RandomPlayer::note(const std::string& what) {
     char at[32];
@@ -86,7 +84,7 @@ ve::Vec2 RandomPlayer::anyPoint(float overhang) {
 }
 
 ve::Vec2 RandomPlayer::pointIn(const ve::Node* node) {
-    const ve::Rect box = SoakSession::worldBox(node);
+    const ve::Rect box = GameSession::worldBox(node);
     return ve::Vec2(box.getMinX() + floatIn(0, 1) * box.size.width, box.getMinY() + floatIn(0, 1) * box.size.height);
 }
 
@@ -158,12 +156,12 @@ void RandomPlayer::slide(int finger, ve::Vec2 from, ve::Vec2 to, int steps) {
 }
 
 void RandomPlayer::tapNode(ve::Node* node) {
-    if (node) _session.tap(SoakSession::centreOf(node));
+    if (node) _session.press(GameSession::centreOf(node));
 }
 
 bool RandomPlayer::openMenu() {
     ve::Sprite* toggle = MenuLayer::XMenuSprite;
-    if (!toggle || !toggle->isRunning() || !SoakSession::isShown(toggle)) return false;
+    if (!toggle || !toggle->isRunning() || !GameSession::isShown(toggle)) return false;
     tapNode(toggle);
     _session.seconds(floatIn(0.1f, 1.2f));
     return MenuLayer::homeMenuSprite != nullptr;
@@ -246,10 +244,10 @@ std::string RandomPlayer::play(Gesture gesture) {
     case Gesture::DOUBLE_TAP: {
         const ve::Vec2 p = pickPoint();
         const ve::Vec2 q = chance(0.7) ? p + ve::Vec2(floatIn(-6, 6), floatIn(-6, 6)) : pickPoint();
-        _session.tap(p);
+        _session.press(p);
         const int gap = intIn(0, 5);
         _session.frames(gap);
-        _session.tap(q);
+        _session.press(q);
         what += " " + describe(p) + " " + describe(q) + " gap " + std::to_string(gap);
         break;
     }
@@ -304,8 +302,8 @@ std::string RandomPlayer::play(Gesture gesture) {
                              : roll < 75 ? MenuLayer::starMenuSprite
                              : roll < 88 ? MenuLayer::_XMenuSprite
                                          : nullptr;
-        const ve::Vec2 p = button ? SoakSession::centreOf(button) : anyPoint(0);
-        _session.tap(p);
+        const ve::Vec2 p = button ? GameSession::centreOf(button) : anyPoint(0);
+        _session.press(p);
         _session.frames(intIn(1, 30));
         what += " then " + describe(p);
         break;
@@ -323,7 +321,7 @@ std::string RandomPlayer::play(Gesture gesture) {
             PrintScreen* panel = _session.panel();
             const int roll = intIn(0, 9);
             ve::Node* target = roll < 3 ? panel->getPhotosButton() : roll < 6 ? panel->getEmailButton() : nullptr;
-            _session.tap(target ? SoakSession::centreOf(target) : pickPoint());
+            _session.press(target ? GameSession::centreOf(target) : pickPoint());
             _session.frames(intIn(1, 20));
         }
         if (PrintScreen* panel = _session.panel(); panel && chance(0.85)) {
@@ -395,57 +393,6 @@ std::string RandomPlayer::play(Gesture gesture) {
     return note(what);
 }
 
-bool RandomPlayer::enterRoom(int house) {
-    for (int step = 0; step < 80; ++step) {
-        switch (_session.place()) {
-        case Place::LOGO:
-        case Place::OTHER: _session.seconds(0.25); break;
-        case Place::TITLE: {
-            auto* title = dynamic_cast<StartScene*>(_session.runningScene()->getChildren().front());
-            ve::Sprite* button = title ? title->getStartButton() : nullptr;
-            if (button && button->getNumberOfRunningActions() == 0 && button->getScale() > 0) {
-                tapNode(button);
-                _session.seconds(1.5);
-            } else {
-                _session.seconds(0.25);
-            }
-            break;
-        }
-        case Place::PANEL:
-            tapNode(_session.panel()->getCloseButton());
-            _session.frames(2);
-            break;
-        case Place::CARD: {
-            ve::Node* card = cardOf(_session.game());
-            ve::Node* close = card ? card->getChildByName(AnimeLayer::CLOSE_BUTTON) : nullptr;
-            if (card && close && card->getNumberOfRunningActions() == 0 && close->getNumberOfRunningActions() == 0) {
-                tapNode(close);
-                _session.seconds(1.0);
-            } else {
-                _session.seconds(0.2);
-            }
-            break;
-        }
-        case Place::SELECTION: {
-            auto* selection = dynamic_cast<SelectScene*>(_session.game()->getChildByTag(GameScene::TAG_MEDIATOR));
-            ve::Node* areas = selection ? selection->getReaderUINode() : nullptr;
-            int area = -1;
-            for (int i = 0; i < 5; ++i)
-                if (SelectScene::roomOfArea(i) == house) area = i;
-            if (house == int(Room::Selection)) return true;
-            if (area < 0 || !areas || std::size_t(area) >= areas->getChildren().size()) return false;
-            tapNode(areas->getChildren()[std::size_t(area)]);
-            _session.seconds(0.35);
-            break;
-        }
-        case Place::ROOM:
-            if (_session.isIn(house)) return true;
-            _session.backKey();
-            _session.seconds(0.35);
-            break;
-        }
-    }
-    return false;
-}
+bool RandomPlayer::enterRoom(int house) { return _session.enterRoom(house); }
 
-} // namespace soak
+} // namespace support
