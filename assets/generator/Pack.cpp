@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <stdexcept>
 
 #include "Particles.h"
@@ -66,7 +65,22 @@ std::string expand(const std::string& pattern, const std::vector<int>& values, c
     return out;
 }
 
-std::string codePattern(const std::string& pattern) { return std::regex_replace(pattern, std::regex(R"(\{[a-z]+\})"), "%d"); }
+// "{word}" (a variable of the manifest) becomes the code's "%d"; any other brace stays as written.
+std::string codePattern(const std::string& pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        std::size_t close = pattern[i] == '{' ? pattern.find('}', i + 1) : std::string::npos;
+        bool variable = close != std::string::npos && close > i + 1;
+        for (std::size_t j = i + 1; variable && j < close; ++j) variable = pattern[j] >= 'a' && pattern[j] <= 'z';
+        if (variable) {
+            out += "%d";
+            i = close;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
 
 void Pack::add(const json& manifest, const std::string& source) {
     for (const json& p : manifest.value("pictures", json::array())) addPicture(p, source);

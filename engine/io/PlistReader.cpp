@@ -41,7 +41,7 @@ std::optional<Value> parseElement(const pugi::xml_node& node, int depth) {
             map[key] = std::move(*value);
             child = valueNode;
         }
-        return Value(std::move(map));
+        return std::optional<Value>(std::in_place, std::move(map));
     }
     if (std::strcmp(name, "array") == 0) {
         ValueVector list;
@@ -51,7 +51,7 @@ std::optional<Value> parseElement(const pugi::xml_node& node, int depth) {
             if (!value) return std::nullopt;
             list.push_back(std::move(*value));
         }
-        return Value(std::move(list));
+        return std::optional<Value>(std::in_place, std::move(list));
     }
     if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) return Value(std::string(node.child_value()));
     if (std::strcmp(name, "data") == 0) {

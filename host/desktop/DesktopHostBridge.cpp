@@ -64,8 +64,10 @@ std::optional<std::string> findProgram(const std::string& program) {
 // A path as a person reads it: the home folder shown as "~".
 std::string readablePath(const std::string& path) {
     const char* home = std::getenv("HOME");
-    if (home && *home && path.rfind(std::string(home) + "/", 0) == 0) return "~" + path.substr(std::strlen(home));
-    return path;
+    if (!home || !*home || path.rfind(std::string(home) + "/", 0) != 0) return path;
+    std::string shown = "~";
+    shown.append(path, std::strlen(home));
+    return shown;
 }
 
 std::string pictureStamp(std::time_t when) {
