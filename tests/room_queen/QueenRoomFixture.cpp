@@ -116,6 +116,18 @@ ve::Node* QueenRoomTest::find(const std::string& path) const {
     return node;
 }
 
+ve::Node* QueenRoomTest::onStand(const std::string& path) const {
+    ve::Node* node = room() && room()->getPlayerNode() ? room()->getPlayerNode()->getChildByName("wangguan") : nullptr;
+    std::size_t start = 0;
+    while (node && start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        node = node->getChildByName(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return node;
+}
+
 bool QueenRoomTest::shown(const ve::Node* node) {
     if (!node) return false;
     for (const ve::Node* n = node; n; n = n->getParent())
@@ -289,16 +301,27 @@ ve::Vec2 QueenRoomTest::listItemPoint(int k) {
     if (!picture) return {};
     ve::Node* area = find("quyu_zhuomian2_wanghou_dressup");
     const ve::Rect box(anchorOf(area), area->getContentSize());
-    // Scroll with a finger in the list until the item's centre is well inside the list area.
+    // Scroll with a finger in the list until the item's centre is well inside the list area. An item
+    // scrolled out of view has no cell (it is off stage): scroll towards it from the items in view.
     for (int tries = 0; tries < 8; ++tries) {
-        const ve::Vec2 c = centreOf(picture);
-        if (c.y > box.getMinY() + 60 && c.y < box.getMaxY() - 60) return c;
-        const float dy = c.y < box.getMinY() + 60 ? 200.f : -200.f;
+        float dy = 0;
+        if (picture->isRunning()) {
+            const ve::Vec2 c = centreOf(picture);
+            if (c.y > box.getMinY() + 60 && c.y < box.getMaxY() - 60) return c;
+            dy = c.y < box.getMinY() + 60 ? 200.f : -200.f;
+        } else {
+            int firstInView = -1;
+            for (int i = 0; i < 7 && firstInView < 0; ++i)
+                if (listPicture(i) && listPicture(i)->isRunning()) firstInView = i;
+            // The first item is at the top: a finger moving down brings earlier items in.
+            dy = k < firstInView ? -200.f : 200.f;
+        }
         const ve::Vec2 from(box.getMidX(), box.getMidY() - dy / 2);
         press(from, from + ve::Vec2(0, dy), 10);
         up(from + ve::Vec2(0, dy));
         runFor(1.0);
     }
+    ADD_FAILURE() << "list item " << k << " never came into view";
     return centreOf(picture);
 }
 
@@ -312,8 +335,8 @@ void QueenRoomTest::chooseCrownByTap(int crown) {
 
 void QueenRoomTest::setGem(int crown, int gem) {
     const std::string name = WangguanState::gemName(crown, gem);
-    ve::Node* stone = find("wangguan/" + std::to_string(crown) + "/" + name);
-    ve::Node* setting = find("wangguan/" + std::to_string(crown) + "/wangguan" + std::to_string(crown) + "/" + name);
+    ve::Node* stone = onStand(std::to_string(crown) + "/" + name);
+    ve::Node* setting = onStand(std::to_string(crown) + "/wangguan" + std::to_string(crown) + "/" + name);
     ASSERT_NE(stone, nullptr);
     ASSERT_NE(setting, nullptr);
     const ve::Vec2 at = centreOf(stone);

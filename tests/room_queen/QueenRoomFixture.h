@@ -69,6 +69,8 @@ protected:
 
     // First node of that name in the running scene (a path "a/b" walks down from the first "a"), or none.
     ve::Node* find(const std::string& path) const;
+    // A node of the crown stand view (the player node's "wangguan"), by a path below it such as "3/wangguan3".
+    ve::Node* onStand(const std::string& path) const;
     // Drawn: it and every ancestor visible.
     static bool shown(const ve::Node* node);
     static ve::Vec2 centreOf(const ve::Node* node);
