@@ -81,8 +81,8 @@ bool playToTheFire() {
 
     // The snow: the broom sweeps 110 points below the finger.
     ve::Vec2 at = pickUp("tiaozhou_dongwu");
-    for (ve::Vec2 patch : {ve::Vec2(250, 390), ve::Vec2(120, 230), ve::Vec2(300, 200), ve::Vec2(440, 250),
-                           ve::Vec2(150, 400), ve::Vec2(410, 440)}) {
+    for (ve::Vec2 patch : {ve::Vec2(440, 455), ve::Vec2(100, 200), ve::Vec2(300, 150), ve::Vec2(600, 200),
+                           ve::Vec2(100, 380), ve::Vec2(600, 380)}) {
         slide(at, patch + ve::Vec2(0, 110));
         at = patch + ve::Vec2(0, 110);
     }

@@ -241,7 +241,7 @@ void FoxRoomTest::closePhotoPanel(ve::Node* panel) {
 
 const std::vector<ve::Vec2>& FoxRoomTest::sweepPoints() {
     // jixue5_1 first, where its shadow is not over it, so the shadow fades with it.
-    static const std::vector<ve::Vec2> points = {{250, 390}, {120, 230}, {300, 200}, {440, 250}, {150, 400}, {410, 440}};
+    static const std::vector<ve::Vec2> points = {{440, 455}, {100, 200}, {300, 150}, {600, 200}, {100, 380}, {600, 380}};
     return points;
 }
 

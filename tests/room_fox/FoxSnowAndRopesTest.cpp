@@ -20,7 +20,7 @@ TEST_F(FoxRoomTest, AStrokeOverAFadingPatchSweepsNothingMoreAndTheStepWaitsForEv
     if (HasFatalFailure()) return;
     ve::Node* first = snow("jixue1_1dongwu");
     // Off the patch straight down, where no other patch lies.
-    const ve::Vec2 on = broomFingerFor(sweepPoints()[1]), off = broomFingerFor(ve::Vec2(120, 100));
+    const ve::Vec2 on = broomFingerFor(sweepPoints()[1]), off = broomFingerFor(ve::Vec2(100, 100));
     // Round the left edge, where no patch lies, onto the first patch from below.
     ve::Vec2 at = pickUp(ui("tiaozhou_dongwu"));
     for (const ve::Vec2& p : {ve::Vec2(10, at.y), ve::Vec2(10, off.y), off}) {
