@@ -1,0 +1,254 @@
+#include "room_music/MusicPlay.h"
+
+#include <sstream>
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameScene.h"
+#include "game/app/StartScene.h"
+#include "game/rooms/music/MusicMediator.h"
+
+namespace music_test {
+
+MusicPlay::MusicPlay(support::GameSession& session) : audio(session.audio), _session(session) {}
+
+void MusicPlay::tap(const ve::Vec2& p) {
+    down(p);
+    runFor(FRAME);
+    up(p);
+    runFor(FRAME);
+}
+
+void MusicPlay::press(const ve::Vec2& from, const ve::Vec2& to, int steps) {
+    down(from);
+    runFor(FRAME);
+    slide(from, to, steps);
+}
+
+void MusicPlay::slide(const ve::Vec2& from, const ve::Vec2& to, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+        move(from + (to - from) * (float(i) / float(steps)));
+        runFor(FRAME);
+    }
+}
+
+ve::Node* MusicPlay::find(const std::string& path) const {
+    ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
+    std::istringstream parts(path);
+    std::string name;
+    std::getline(parts, name, '/');
+    ve::Node* node = scene ? scene->findDescendantByName(name) : nullptr;
+    while (node && std::getline(parts, name, '/')) node = node->getChildByName(name);
+    return node;
+}
+
+int MusicPlay::house() const { return GameScene::_houseIndex; }
+
+MusicMediator* MusicPlay::room() const {
+    ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    ve::Node* layer = scene->getChildren().front();
+    return dynamic_cast<MusicMediator*>(layer->getChildByTag(GameScene::TAG_MEDIATOR));
+}
+
+namespace {
+// The tray and the tool groups on it have stopped moving.
+bool trayResting(ve::Node* board) {
+    if (!board || board->getNumberOfRunningActions() > 0) return false;
+    for (ve::Node* group : board->getParent()->getChildren())
+        if (group->getNumberOfRunningActions() > 0) return false;
+    return true;
+}
+} // namespace
+
+void MusicPlay::reachCard() {
+    if (!_session.launched()) {
+        ASSERT_TRUE(_session.launch("768x1024", 5));
+    }
+    ASSERT_TRUE(_session.enterRoom(4)) << _session.describe();
+    runFor(0.3);
+    tap(centreOf(find("quyu_yueqi")));
+    ASSERT_TRUE(runUntil([&] { return room() && find("chahao_chahua_velmora"); }, 3, "the room behind its card"));
+}
+
+void MusicPlay::closeCard() {
+    // The card drops in for 0.4 s before its button rests where it is drawn.
+    runFor(0.5);
+    ASSERT_NE(find("chahao_chahua_velmora"), nullptr);
+    tap(centreOf(find("chahao_chahua_velmora")));
+    ASSERT_TRUE(runUntil([&] { return !find("chahao_chahua_velmora"); }, 3, "the card to go"));
+}
+
+void MusicPlay::enterRoom() {
+    ASSERT_NO_FATAL_FAILURE(reachCard());
+    ASSERT_NO_FATAL_FAILURE(closeCard());
+    ASSERT_TRUE(runUntil([&] { return trayResting(find("tuopan_yueqi")) && find("jiazigu")->getNumberOfRunningActions() == 0 &&
+                                      find("jiazigu")->getPositionX() == 0; },
+                         4, "the opening show"));
+}
+
+ve::Vec2 MusicPlay::nozzleOn(int spot) const {
+    const ve::Node* node = find("jiaoshui/jiaoshui_dian" + std::to_string(spot) + "_yueqi");
+    return centreOf(node) + ve::Vec2(125, -125);
+}
+
+void MusicPlay::fitDrumSkin() {
+    ve::Node* tool = find("gu_yueqi");
+    ASSERT_TRUE(tool && shown(tool));
+    const ve::Vec2 from = centreOf(tool);
+    press(from, from + ve::Vec2(0, 60), 6);
+    ASSERT_NE(room()->getDropIcon(), nullptr) << "the drum skin was not picked up";
+    // The icon hangs at the grab offset from the finger; the snap needs the icon over the broken skin.
+    const ve::Vec2 to = centreOf(find("gu_posun_yueqi")) + room()->getGrabOffset();
+    slide(from + ve::Vec2(0, 60), to, 20);
+    up(to);
+    runFor(FRAME);
+    ASSERT_TRUE(runUntil([&] { return room()->getStep() == 1 && trayResting(find("tuopan_yueqi")); }, 3, "the pedal's tray"));
+}
+
+void MusicPlay::fitPedal() {
+    ve::Node* tool = find("jiaota_yueqi");
+    ASSERT_TRUE(tool && shown(tool));
+    const ve::Vec2 from = centreOf(tool);
+    press(from, from + ve::Vec2(0, 60), 6);
+    ASSERT_NE(room()->getDropIcon(), nullptr) << "the pedal was not picked up";
+    const ve::Vec2 to = centreOf(find("jiaota_huai_yueqi")) + room()->getGrabOffset();
+    slide(from + ve::Vec2(0, 60), to, 20);
+    up(to);
+    runFor(FRAME);
+    ASSERT_TRUE(runUntil([&] { return room()->getStep() == 2 && trayResting(find("tuopan_yueqi")); }, 3, "the hammer's tray"));
+}
+
+void MusicPlay::placeHammer() {
+    ve::Node* tool = find("chuizi/chuizi_yueqi");
+    ASSERT_TRUE(tool && shown(tool));
+    const ve::Vec2 from = centreOf(tool);
+    press(from, from + ve::Vec2(0, 60), 6);
+    ASSERT_NE(room()->getDropIcon(), nullptr) << "the hammer was not picked up";
+    // The hammer is carried with no offset: the finger is where the icon is.
+    const ve::Vec2 to = find("dadiaocha1_1_yueqi")->convertToWorldSpace(find("dadiaocha1_1_yueqi")->getAnchorPointInPoints());
+    slide(from + ve::Vec2(0, 60), to, 20);
+    up(to);
+    runFor(FRAME);
+    ASSERT_TRUE(runUntil([&] { return room()->getChildTouchMode() == 1; }, 2, "the hammer on the cymbal"));
+}
+
+void MusicPlay::tapHammer() {
+    ve::Node* holder = room()->getPlayerNode()->getChildByTag(MusicMediator::TAG_HAMMER_HOLDER);
+    ASSERT_NE(holder, nullptr);
+    ve::Node* hammer = holder->getChildByName("chuizi_yueqi");
+    ASSERT_NE(hammer, nullptr);
+    tap(centreOf(hammer));
+}
+
+void MusicPlay::beatCymbal() {
+    for (int k = 0; k < 3; ++k) {
+        tapHammer();
+        const int after = k + 1;
+        ASSERT_TRUE(runUntil([&] { return room()->getHammerStep() == after; }, 4, "a hammer tap"));
+    }
+    ASSERT_TRUE(runUntil([&] { return room()->getAnniuSprite() && room()->getAnniuSprite()->getNumberOfRunningActions() == 0; },
+                         2, "the done button"));
+}
+
+void MusicPlay::tapDoneButton() {
+    ASSERT_NE(room()->getChildByTag(MusicMediator::TAG_DONE_BUTTON), nullptr);
+    tap(centreOf(room()->getChildByTag(MusicMediator::TAG_DONE_BUTTON)));
+}
+
+void MusicPlay::parkDrums() {
+    tapDoneButton();
+    ASSERT_TRUE(runUntil([&] { return room()->getStep() == 4 && trayResting(find("tuopan_yueqi")) &&
+                                      find("jita")->getNumberOfRunningActions() == 0; },
+                         5, "the string's tray"));
+}
+
+void MusicPlay::fitString() {
+    ve::Node* tool = find("xian/xian_yueqi");
+    ASSERT_TRUE(tool && shown(tool));
+    const ve::Vec2 from = centreOf(tool);
+    press(from, from + ve::Vec2(0, 60), 6);
+    ASSERT_NE(room()->getDropIcon(), nullptr) << "the string was not picked up";
+    // The string is tried 80 points left of the finger.
+    const ve::Vec2 to = centreOf(find("duanxian_yueqi")) + ve::Vec2(80, 0);
+    slide(from + ve::Vec2(0, 60), to, 20);
+    up(to);
+    runFor(FRAME);
+    ASSERT_TRUE(room()->musicStringPlayable());
+    ASSERT_TRUE(runUntil([&] { return find("jita")->getNumberOfRunningActions() == 0; }, 2, "the guitar's close-up"));
+}
+
+void MusicPlay::pluck() { tap(centreOf(find("xiaozhudonghua1_yueqi"))); }
+
+void MusicPlay::pluckTwice() {
+    for (int k = 1; k <= 2; ++k) {
+        pluck();
+        ASSERT_TRUE(runUntil([&] { return room()->getPluckCount() == k; }, 3, "a pluck"));
+    }
+    ASSERT_TRUE(runUntil([&] { return room()->getStep() == 5 && trayResting(find("tuopan_yueqi")); }, 7, "the glue's tray"));
+}
+
+ve::Vec2 MusicPlay::takeGlue() {
+    ve::Node* tool = find("jiao/jiaoshui1_yueqi");
+    EXPECT_TRUE(tool && shown(tool));
+    if (!tool) return {};
+    const ve::Vec2 from = centreOf(tool);
+    press(from, from + ve::Vec2(0, 60), 6);
+    EXPECT_NE(room()->getDropIcon(), nullptr) << "the glue was not picked up";
+    // Off the guitar, out of reach of every spot, while the close-up runs.
+    const ve::Vec2 wait(700, 900);
+    slide(from + ve::Vec2(0, 60), wait, 6);
+    runUntil([&] { return find("jita")->getNumberOfRunningActions() == 0; }, 2, "the glue's close-up");
+    return wait;
+}
+
+ve::Vec2 MusicPlay::glueOver(ve::Vec2 finger, const std::vector<int>& spots) {
+    for (int spot : spots) {
+        const ve::Vec2 to = nozzleOn(spot);
+        slide(finger, to, 8);
+        finger = to;
+    }
+    return finger;
+}
+
+void MusicPlay::glueAll() {
+    const ve::Vec2 finger = glueOver(takeGlue(), {1, 2, 3, 4, 5, 6});
+    // The sixth count, two seconds after the last spot, ends the drag under the finger.
+    ASSERT_TRUE(runUntil([&] { return room()->getGlueCount() == 6; }, 3, "the sixth count"));
+    up(finger);
+    runFor(FRAME);
+    ASSERT_TRUE(runUntil([&] { return room()->getChildTouchMode() == 2; }, 4, "the guitar back from its close-up"));
+}
+
+void MusicPlay::parkGuitar() {
+    tapDoneButton();
+    ASSERT_TRUE(runUntil([&] { return find("jita")->getNumberOfRunningActions() == 0; }, 2, "the guitar parked"));
+}
+
+void MusicPlay::repairEverything() {
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
+    ASSERT_NO_FATAL_FAILURE(fitPedal());
+    ASSERT_NO_FATAL_FAILURE(placeHammer());
+    ASSERT_NO_FATAL_FAILURE(beatCymbal());
+    ASSERT_NO_FATAL_FAILURE(parkDrums());
+    ASSERT_NO_FATAL_FAILURE(fitString());
+    ASSERT_NO_FATAL_FAILURE(pluckTwice());
+    ASSERT_NO_FATAL_FAILURE(glueAll());
+}
+
+std::vector<Heard> MusicPlay::heard() const {
+    std::vector<Heard> out;
+    for (const auto& event : _session.events("audio"))
+        out.push_back({event.value("t", 0.0), event.value("op", ""), event.value("file", "")});
+    return out;
+}
+
+std::vector<double> MusicPlay::timesOf(const std::string& file) const {
+    std::vector<double> times;
+    for (const Heard& h : heard())
+        if (h.file == file && h.op == "playEffect") times.push_back(h.t);
+    return times;
+}
+
+} // namespace music_test
