@@ -133,16 +133,18 @@ void DressUpRoomTest::tapItem(int k) {
     ASSERT_NE(icon, nullptr) << "no item " << k;
     const ve::Rect area = worldBox(room()->getListArea());
     for (int tries = 0; tries < 20; ++tries) {
-        const bool inCell = icon->getParent() != nullptr;
-        const ve::Rect box = worldBox(icon);
-        if (inCell && box.getMinY() >= area.getMinY() && box.getMaxY() <= area.getMaxY()) {
-            tap(centreOf(icon));
+        // A cell scrolled out of view keeps its item until it is used again, off the strip. The item
+        // layer's own box starts at its position; its picture is what is drawn on the cell.
+        const bool inCell = icon->getParent() && icon->getParent()->getParent() && icon->getPicture();
+        const ve::Rect box = inCell ? worldBox(icon->getPicture()) : ve::Rect();
+        if (inCell && box.getMinY() >= area.getMinY() - 1 && box.getMaxY() <= area.getMaxY() + 1) {
+            tap(centreOf(icon->getPicture()));
             return;
         }
         // Lower items come up when the finger pushes the strip up.
         bool below = !inCell;
         if (inCell) below = box.getMinY() < area.getMinY();
-        else if (ListIconMediator* first = item(0)) below = first->getParent() != nullptr;
+        else if (ListIconMediator* first = item(0)) below = first->getParent() && first->getParent()->getParent();
         const ve::Vec2 from(area.getMidX(), area.getMidY() + (below ? -120.0f : 120.0f));
         const ve::Vec2 to(from.x, from.y + (below ? 240.0f : -240.0f));
         down(from);
