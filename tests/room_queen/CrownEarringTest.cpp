@@ -24,31 +24,31 @@ protected:
         return onStand(std::to_string(crown) + "/wangguan" + std::to_string(crown) + "/" + gem(crown, k));
     }
     ve::Node* stone(int crown, int k) { return onStand(std::to_string(crown) + "/" + gem(crown, k)); }
-    int count() { return dynamic_cast<WangguanState*>(room()->getFuncState())->getCount(); }
+    int count() { return dynamic_cast<WangguanState*>(salon()->getFuncState())->getCount(); }
 };
 
 TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
-    enterRoom();
+    enterSalon();
     auto* menu = GameScene::gameScene->getMenuLayer();
     const int orders[6][5] = {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, {3, 1, 5, 2, 4},
                               {2, 4, 1, 5, 3}, {4, 5, 2, 3, 1}, {1, 3, 5, 4, 2}};
     for (int crown = 1; crown <= 6; ++crown) {
         SCOPED_TRACE("crown " + std::to_string(crown));
         chooseCrownByTap(crown);
-        ASSERT_EQ(room()->getHeadType(), 2);
-        EXPECT_TRUE(room()->isCrownPlacing());
+        ASSERT_EQ(salon()->getHeadType(), 2);
+        EXPECT_TRUE(salon()->isCrownPlacing());
         EXPECT_TRUE(menu->_isMenuLocked);
-        EXPECT_FALSE(shown(room()->getUINode())) << "the tray goes during the gem game";
-        EXPECT_FALSE(room()->isRackShown());
-        EXPECT_EQ(room()->getWornCrown(), nullptr);
-        EXPECT_TRUE(shown(onStand("kuang_wanghou_dressup")));
+        EXPECT_FALSE(isShown(salon()->getUINode())) << "the tray goes during the gem game";
+        EXPECT_FALSE(salon()->isRackShown());
+        EXPECT_EQ(salon()->getWornCrown(), nullptr);
+        EXPECT_TRUE(isShown(onStand("kuang_wanghou_dressup")));
         const std::string c = std::to_string(crown);
-        EXPECT_TRUE(shown(find("wangguan" + c + "_1wanghou_dressup")));
-        EXPECT_FALSE(shown(find("wangguan" + c + "_2wanghou_dressup"))) << "the finished crown waits for the gems";
+        EXPECT_TRUE(isShown(node("wangguan" + c + "_1wanghou_dressup")));
+        EXPECT_FALSE(isShown(node("wangguan" + c + "_2wanghou_dressup"))) << "the finished crown waits for the gems";
         for (int k = 1; k <= 5; ++k) {
-            EXPECT_TRUE(shown(setting(crown, k)));
+            EXPECT_TRUE(isShown(setting(crown, k)));
             EXPECT_EQ(setting(crown, k)->getOpacity(), 120);
-            EXPECT_TRUE(shown(stone(crown, k)));
+            EXPECT_TRUE(isShown(stone(crown, k)));
             EXPECT_EQ(stone(crown, k)->getNumberOfRunningActions(), 0u) << "gem " << k << " has landed";
         }
         for (int i = 0; i < 5; ++i) {
@@ -56,55 +56,55 @@ TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
             const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
             setGem(crown, k);
             EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks + 1) << "gem " << k;
-            EXPECT_FALSE(shown(stone(crown, k))) << "gem " << k << " sits in its setting";
+            EXPECT_FALSE(isShown(stone(crown, k))) << "gem " << k << " sits in its setting";
             EXPECT_EQ(setting(crown, k)->getOpacity(), 255);
             if (i < 4) EXPECT_EQ(count(), i + 1);
         }
         // The fifth gem: the finished picture fades in, the burst, and 1.5 s later the crown goes on.
         const double fifth = effectTimes("tiedongxi.mp3").back();
-        EXPECT_TRUE(shown(find("wangguan" + c + "_2wanghou_dressup")));
+        EXPECT_TRUE(isShown(node("wangguan" + c + "_2wanghou_dressup")));
         ASSERT_FALSE(effectTimes("buttonclothes.mp3").empty());
         EXPECT_NEAR(effectTimes("buttonclothes.mp3").back(), fifth, 0.05);
         runFor(fifth + 1.4 - now());
-        EXPECT_EQ(room()->getWornCrown(), nullptr);
+        EXPECT_EQ(salon()->getWornCrown(), nullptr);
         runFor(0.2);
-        ve::Node* worn = room()->getWornCrown();
+        ve::Node* worn = salon()->getWornCrown();
         ASSERT_NE(worn, nullptr);
-        EXPECT_EQ(worn->getParent(), room()->getPlayerNode());
-        EXPECT_EQ(room()->getHeadType(), 0);
-        EXPECT_EQ(room()->getFuncState(), nullptr);
+        EXPECT_EQ(worn->getParent(), salon()->getPlayerNode());
+        EXPECT_EQ(salon()->getHeadType(), 0);
+        EXPECT_EQ(salon()->getFuncState(), nullptr);
         EXPECT_FALSE(menu->_isMenuLocked);
-        EXPECT_TRUE(shown(room()->getUINode()));
+        EXPECT_TRUE(isShown(salon()->getUINode()));
         runFor(1.1);
         // On the head: down by the crown slot's height over the crown picture's (700 - 600).
         EXPECT_FLOAT_EQ(worn->getPositionY(), 100);
-        EXPECT_FALSE(room()->isCrownPlacing());
-        EXPECT_FALSE(shown(find("wangguan" + c + "_1wanghou_dressup")));
-        EXPECT_TRUE(shown(find("brows/zhengchang_brows_wanghou_dressup")) ||
-                    shown(find("brows/kaixin_brows_wanghou_dressup")));
+        EXPECT_FALSE(salon()->isCrownPlacing());
+        EXPECT_FALSE(isShown(node("wangguan" + c + "_1wanghou_dressup")));
+        EXPECT_TRUE(isShown(node("brows/zhengchang_brows_wanghou_dressup")) ||
+                    isShown(node("brows/kaixin_brows_wanghou_dressup")));
         runFor(1.0);
-        EXPECT_TRUE(room()->isContent());
+        EXPECT_TRUE(salon()->isContent());
     }
 }
 
 TEST_F(QueenCrowns, AGemIsRefusedByAnotherSetting) {
-    enterRoom();
+    enterSalon();
     chooseCrownByTap(2);
     ve::Node* first = stone(2, 1);
     const ve::Vec2 home = first->getPosition();
     const ve::Vec2 at = centreOf(first);
-    press(at, at + ve::Vec2(0, 60), 6);
-    ASSERT_NE(room()->getDropIcon(), nullptr);
-    const ve::Vec2 onSecond = anchorOf(setting(2, 2)) + room()->getGrabOffset();
+    pull(at, at + ve::Vec2(0, 60), 6);
+    ASSERT_NE(salon()->getDropIcon(), nullptr);
+    const ve::Vec2 onSecond = anchorOf(setting(2, 2)) + salon()->getGrabOffset();
     // Up, across and down from above, clear of the gem's own setting on the way.
     slide(at + ve::Vec2(0, 60), {at.x, 850}, 8);
     slide({at.x, 850}, {onSecond.x, 850}, 8);
     slide({onSecond.x, 850}, onSecond, 8);
     runFor(0.3);
-    EXPECT_NE(room()->getDropIcon(), nullptr) << "no snap onto another gem's setting";
+    EXPECT_NE(salon()->getDropIcon(), nullptr) << "no snap onto another gem's setting";
     up(onSecond);
     runFor(0.5);
-    EXPECT_TRUE(shown(first)) << "the gem flew back";
+    EXPECT_TRUE(isShown(first)) << "the gem flew back";
     EXPECT_EQ(first->getPosition(), home);
     EXPECT_EQ(count(), 0);
     EXPECT_TRUE(effectTimes("tiedongxi.mp3").empty());
@@ -113,87 +113,87 @@ TEST_F(QueenCrowns, AGemIsRefusedByAnotherSetting) {
 }
 
 TEST_F(QueenCrowns, TheFirstItemTakesTheCrownOffAtTheTouch) {
-    enterRoom();
+    enterSalon();
     chooseCrownByTap(4);
     for (int k = 1; k <= 5; ++k) setGem(4, k);
     runFor(3);
-    ve::Node* worn = room()->getWornCrown();
+    ve::Node* worn = salon()->getWornCrown();
     ASSERT_NE(worn, nullptr);
     openList("wangguanbox_wanghou_dressup");
     const ve::Vec2 first = listItemPoint(0);
     down(first);
-    runFor(FRAME);
-    EXPECT_EQ(room()->getWornCrown(), nullptr) << "off before the finger lifts";
-    EXPECT_EQ(room()->getPlayerNode()->getChildren().back() == worn, false);
+    frames(1);
+    EXPECT_EQ(salon()->getWornCrown(), nullptr) << "off before the finger lifts";
+    EXPECT_EQ(salon()->getPlayerNode()->getChildren().back() == worn, false);
     up(first);
     runFor(3);
-    EXPECT_EQ(room()->getHeadType(), 0) << "the first item starts no gem game";
+    EXPECT_EQ(salon()->getHeadType(), 0) << "the first item starts no gem game";
 }
 
 // Taken off while still flying to the head, the crown leaves the crowns choosable.
 TEST_F(QueenCrowns, ACrownTakenOffOnItsWayToTheHeadLeavesTheCrownsChoosable) {
-    enterRoom();
+    enterSalon();
     chooseCrownByTap(1);
     for (int k = 1; k <= 5; ++k) setGem(1, k);
     // The crown goes on 1.5 s after the fifth gem and flies for 1 s: the list opened at once, its
     // first item is touched while the crown is still on its way.
-    ASSERT_TRUE(runUntil([this] { return shown(room()->getUINode()); }, 2, "the tray back"));
-    ASSERT_NE(room()->getWornCrown(), nullptr);
-    tap(centreOf(find("page3/wangguanbox_wanghou_dressup")));
-    ASSERT_TRUE(runUntil([this] { return listPicture(0) && listPicture(0)->isRunning() && room()->isRackShown(); }, 1,
+    ASSERT_TRUE(waitUntil([this] { return isShown(salon()->getUINode()); }, 2, "the tray back"));
+    ASSERT_NE(salon()->getWornCrown(), nullptr);
+    tapAt(centreOf(node("page3/wangguanbox_wanghou_dressup")));
+    ASSERT_TRUE(waitUntil([this] { return listPicture(0) && listPicture(0)->isRunning() && salon()->isRackShown(); }, 1,
                          "the list"));
     runFor(0.2);
-    ASSERT_TRUE(room()->isCrownPlacing()) << "the crown is still flying";
-    tap(centreOf(listPicture(0)));
-    EXPECT_EQ(room()->getWornCrown(), nullptr);
+    ASSERT_TRUE(salon()->isCrownPlacing()) << "the crown is still flying";
+    tapAt(centreOf(listPicture(0)));
+    EXPECT_EQ(salon()->getWornCrown(), nullptr);
     runFor(1.5);
-    EXPECT_FALSE(room()->isCrownPlacing());
-    tap(listItemPoint(3));
-    EXPECT_TRUE(runUntil([this] { return room()->getHeadType() == 2; }, 3, "the next gem game"));
+    EXPECT_FALSE(salon()->isCrownPlacing());
+    tapAt(listItemPoint(3));
+    EXPECT_TRUE(waitUntil([this] { return salon()->getHeadType() == 2; }, 3, "the next gem game"));
 }
 
 // A crown pulled out of the list starts its game only when let go over the hair.
 TEST_F(QueenCrowns, APulledCrownLetGoAwayFromTheHairOnlyEndsTheDrag) {
-    enterRoom();
+    enterSalon();
     openList("wangguanbox_wanghou_dressup");
     ve::Sprite* picture = listPicture(2);
     const ve::Vec2 at = listItemPoint(2);
     // Out of the vertical list sideways, to the window's lower left corner.
-    press(at, at + ve::Vec2(-80, 0), 8);
-    ASSERT_NE(room()->getDropIcon(), nullptr) << "the crown was not pulled out";
-    EXPECT_EQ(room()->getDropIcon()->getParent()->getClassName(), "GameEffectLayer");
+    pull(at, at + ve::Vec2(-80, 0), 8);
+    ASSERT_NE(salon()->getDropIcon(), nullptr) << "the crown was not pulled out";
+    EXPECT_EQ(salon()->getDropIcon()->getParent()->getClassName(), "GameEffectLayer");
     slide(at + ve::Vec2(-80, 0), {60, 60}, 8);
-    EXPECT_NEAR(room()->getDropIcon()->getPositionX(), 60, 0.01) << "the pulled crown follows the finger";
+    EXPECT_NEAR(salon()->getDropIcon()->getPositionX(), 60, 0.01) << "the pulled crown follows the finger";
     up({60, 60});
     runFor(2.5);
-    EXPECT_EQ(room()->getDropIcon(), nullptr);
-    EXPECT_EQ(room()->getHeadType(), 0);
-    EXPECT_FALSE(room()->isCrownPlacing());
-    EXPECT_EQ(room()->getChildTouchMode(), 0);
-    EXPECT_TRUE(shown(picture)) << "the item is back in its list";
+    EXPECT_EQ(salon()->getDropIcon(), nullptr);
+    EXPECT_EQ(salon()->getHeadType(), 0);
+    EXPECT_FALSE(salon()->isCrownPlacing());
+    EXPECT_EQ(salon()->getChildTouchMode(), 0);
+    EXPECT_TRUE(isShown(picture)) << "the item is back in its list";
 
     // Over the hair it starts the game.
     const ve::Vec2 again = listItemPoint(2);
-    press(again, again + ve::Vec2(-80, 0), 8);
+    pull(again, again + ve::Vec2(-80, 0), 8);
     slide(again + ve::Vec2(-80, 0), {386, 564}, 8);
     up({386, 564});
-    EXPECT_TRUE(runUntil([this] { return room()->getHeadType() == 2; }, 3, "the gem game"));
-    EXPECT_EQ(dynamic_cast<WangguanState*>(room()->getFuncState())->getType(), 2);
+    EXPECT_TRUE(waitUntil([this] { return salon()->getHeadType() == 2; }, 3, "the gem game"));
+    EXPECT_EQ(dynamic_cast<WangguanState*>(salon()->getFuncState())->getType(), 2);
 }
 
 // With a rewarded advertisement ready, crowns 3 and 6 carry the lock; a tap on one takes the locks off,
 // unlocks it and shows the advertisement instead of starting its game; the next tap starts it.
 TEST_F(QueenCrowns, CrownsThreeAndSixAreLockedWhileAnAdvertisementIsReady) {
-    enterRoom();
+    enterSalon();
     ADManager::setRewardCacheState(true, 1);
     openList("wangguanbox_wanghou_dressup");
     for (int k = 0; k <= 6; ++k) {
         auto* item = dynamic_cast<ListIconMediator*>(listPicture(k)->getParent());
         EXPECT_EQ(item->hasLock(), k == 3 || k == 6) << "item " << k;
     }
-    tap(listItemPoint(3));
+    tapAt(listItemPoint(3));
     runFor(3);
-    EXPECT_EQ(room()->getHeadType(), 0);
+    EXPECT_EQ(salon()->getHeadType(), 0);
     EXPECT_EQ(host.count("showRewardedAdJNI"), 1u);
     const auto& flags = GameData::getInstance()->wangguanADVector;
     EXPECT_TRUE(flags.at(3));
@@ -201,61 +201,61 @@ TEST_F(QueenCrowns, CrownsThreeAndSixAreLockedWhileAnAdvertisementIsReady) {
     // One advertisement frees every lock on screen.
     EXPECT_FALSE(dynamic_cast<ListIconMediator*>(listPicture(3)->getParent())->hasLock());
     EXPECT_FALSE(dynamic_cast<ListIconMediator*>(listPicture(6)->getParent())->hasLock());
-    tap(listItemPoint(3));
-    EXPECT_TRUE(runUntil([this] { return room()->getHeadType() == 2; }, 3, "the gem game"));
+    tapAt(listItemPoint(3));
+    EXPECT_TRUE(waitUntil([this] { return salon()->getHeadType() == 2; }, 3, "the gem game"));
 }
 
 using QueenEarrings = QueenRoomTest;
 
 TEST_F(QueenEarrings, ByTapAndByPullEachOnceThenSeenInTheDressUpRoom) {
-    enterRoom();
+    enterSalon();
     openList("earringbox_wanghou_dressup");
-    ve::Node* earrings = find("zhengmian/earring_wanghou_dressup");
+    ve::Node* earrings = node("zhengmian/earring_wanghou_dressup");
     EXPECT_EQ(pictureOf(earrings), "touming.png");
-    tap(listItemPoint(3));
+    tapAt(listItemPoint(3));
     EXPECT_EQ(pictureOf(earrings), "earring3_wanghou_dressup.png");
     EXPECT_EQ(GameData::getInstance()->getEarringIndex(), 3);
     EXPECT_EQ(effectTimes("liftbutton.mp3").size(), 1u);
 
     // Pulled out and let go anywhere: on, and only once (the end of the pull is not also a tap).
     const ve::Vec2 at = listItemPoint(5);
-    press(at, at + ve::Vec2(-80, 0), 8);
-    ASSERT_NE(room()->getDropIcon(), nullptr);
+    pull(at, at + ve::Vec2(-80, 0), 8);
+    ASSERT_NE(salon()->getDropIcon(), nullptr);
     slide(at + ve::Vec2(-80, 0), {100, 900}, 8);
     up({100, 900});
     runFor(0.5);
     EXPECT_EQ(pictureOf(earrings), "earring5_wanghou_dressup.png");
     EXPECT_EQ(GameData::getInstance()->getEarringIndex(), 5);
     EXPECT_EQ(effectTimes("liftbutton.mp3").size(), 2u);
-    EXPECT_EQ(room()->getDropIcon(), nullptr);
+    EXPECT_EQ(salon()->getDropIcon(), nullptr);
 
     // The first item takes them off.
-    tap(listItemPoint(0));
+    tapAt(listItemPoint(0));
     EXPECT_EQ(pictureOf(earrings), "touming.png");
     EXPECT_EQ(GameData::getInstance()->getEarringIndex(), 0);
-    tap(listItemPoint(4));
+    tapAt(listItemPoint(4));
 
     // A touch elsewhere sends the rack out.
-    tap({200, 700});
+    tapAt({200, 700});
     runFor(0.5);
-    EXPECT_FALSE(room()->isRackShown());
-    EXPECT_FALSE(shown(room()->getRackNode()));
+    EXPECT_FALSE(salon()->isRackShown());
+    EXPECT_FALSE(isShown(salon()->getRackNode()));
 
     // The dress-up room shows the same pair.
     backKey();
-    ASSERT_TRUE(runUntil([this] { return house() == 4; }, 2, "the selection"));
+    ASSERT_TRUE(waitUntil([this] { return house() == 4; }, 2, "the selection"));
     runFor(1.0);
-    tap(centreOf(find("quyu_dressup")));
-    ASSERT_TRUE(runUntil([this] { return house() == 1 && find("earring_dressup"); }, 3, "the dress-up room"));
+    tapAt(centreOf(node("quyu_dressup")));
+    ASSERT_TRUE(waitUntil([this] { return house() == 1 && node("earring_dressup"); }, 3, "the dress-up room"));
     runFor(1.0);
-    EXPECT_EQ(pictureOf(find("earring_dressup")), "earring4_dressup.png");
+    EXPECT_EQ(pictureOf(node("earring_dressup")), "earring4_dressup.png");
 }
 
 // Chosen elsewhere (the dress-up room keeps the same index), the queen wears them when the salon opens.
 TEST_F(QueenEarrings, ThePairChosenBeforeIsWornOnArrival) {
     GameData::getInstance()->setEarringIndex(2);
-    enterRoom();
-    EXPECT_EQ(pictureOf(find("zhengmian/earring_wanghou_dressup")), "earring2_wanghou_dressup.png");
+    enterSalon();
+    EXPECT_EQ(pictureOf(node("zhengmian/earring_wanghou_dressup")), "earring2_wanghou_dressup.png");
 }
 
 } // namespace

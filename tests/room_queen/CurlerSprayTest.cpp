@@ -14,11 +14,11 @@ namespace {
 using QueenCurler = QueenRoomTest;
 
 TEST_F(QueenCurler, EachSideCurlsOnceAndTheCurlerComesBackEachTime) {
-    enterRoom();
+    enterSalon();
     turnTrayTo(1);
-    ve::Node* curler = find("page2/juanfaqi_wanghou_dressup");
-    ve::Node* right = find("liuhaidonghua")->getChildByTag(102);
-    ve::Node* left = find("liuhaidonghua")->getChildByTag(101);
+    ve::Node* curler = node("page2/juanfaqi_wanghou_dressup");
+    ve::Node* right = node("liuhaidonghua")->getChildByTag(102);
+    ve::Node* left = node("liuhaidonghua")->getChildByTag(101);
     ASSERT_NE(right, nullptr);
     ASSERT_NE(left, nullptr);
     struct Side {
@@ -39,43 +39,43 @@ TEST_F(QueenCurler, EachSideCurlsOnceAndTheCurlerComesBackEachTime) {
         const ve::Vec2 from = centreOf(curler) + ve::Vec2(0, 60);
         pickUp(curler);
         // Only the sides still straight show their spot, pulsing.
-        EXPECT_TRUE(shown(side.spot));
+        EXPECT_TRUE(isShown(side.spot));
         EXPECT_GT(side.spot->getNumberOfRunningActions(), 0u);
-        EXPECT_EQ(shown(side.other), side.otherShown) << "a curled side shows no spot";
+        EXPECT_EQ(isShown(side.other), side.otherShown) << "a curled side shows no spot";
         const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
         slide(from, side.finger, 10);
         EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks + 1);
-        EXPECT_EQ(room()->getDropIcon(), nullptr) << "the curler left the hand for the curl";
-        EXPECT_FALSE(shown(right));
-        EXPECT_FALSE(shown(left));
+        EXPECT_EQ(salon()->getDropIcon(), nullptr) << "the curler left the hand for the curl";
+        EXPECT_FALSE(isShown(right));
+        EXPECT_FALSE(isShown(left));
         up(side.finger);
-        EXPECT_FALSE(shown(curler));
+        EXPECT_FALSE(isShown(curler));
         // Down and up, then the curl: the curled picture fades in and she is pleased.
         runFor(2.2);
-        EXPECT_TRUE(shown(find(std::string("liuhaidonghua/") + side.curled)));
+        EXPECT_TRUE(isShown(node(std::string("liuhaidonghua/") + side.curled)));
         runFor(0.6);
-        EXPECT_TRUE(shown(find("brows/kaixin_brows_wanghou_dressup")));
+        EXPECT_TRUE(isShown(node("brows/kaixin_brows_wanghou_dressup")));
         runFor(0.5);
-        EXPECT_FALSE(shown(find(std::string("liuhaidonghua/") + side.straight)));
-        EXPECT_EQ(find(std::string("liuhaidonghua/") + side.straight)->getOpacity(), 255);
+        EXPECT_FALSE(isShown(node(std::string("liuhaidonghua/") + side.straight)));
+        EXPECT_EQ(node(std::string("liuhaidonghua/") + side.straight)->getOpacity(), 255);
         // Down and up once more, then back to the tray.
         runFor(1.2);
-        EXPECT_TRUE(shown(curler));
-        EXPECT_TRUE(shown(find("page2/_juanfaqi_wanghou_dressup"))) << "its shadow is back too";
+        EXPECT_TRUE(isShown(curler));
+        EXPECT_TRUE(isShown(node("page2/_juanfaqi_wanghou_dressup"))) << "its shadow is back too";
         runFor(1.0);
     }
     // Both curled: a third drag shows no spot and curls nothing.
     const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
     const ve::Vec2 from = centreOf(curler) + ve::Vec2(0, 60);
     pickUp(curler);
-    EXPECT_FALSE(shown(right));
-    EXPECT_FALSE(shown(left));
+    EXPECT_FALSE(isShown(right));
+    EXPECT_FALSE(isShown(left));
     slide(from, {492, 570}, 10);
     slide({492, 570}, {380, 570}, 10);
     up({380, 570});
     runFor(0.5);
     EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks);
-    EXPECT_TRUE(shown(curler));
+    EXPECT_TRUE(isShown(curler));
 }
 
 class QueenSprayTest : public QueenRoomTest {
@@ -83,38 +83,38 @@ protected:
     // The live mist of the spray in the hand, or none.
     ve::ParticleSystemQuad* mist() const {
         for (const EFFECTPARTICLE& e : GameEffectLayer::getInstance()->getEffects())
-            if (e.keyNode == room()->getDropIcon() && e.keyNode) return e.particle;
+            if (e.keyNode == salon()->getDropIcon() && e.keyNode) return e.particle;
         return nullptr;
     }
     ve::Node* spray = nullptr;
     ve::Vec2 from;
     void takeSpray() {
         turnTrayTo(1);
-        spray = find("page2/dingxing_wanghou_dressup");
+        spray = node("page2/dingxing_wanghou_dressup");
         from = centreOf(spray) + ve::Vec2(0, 60);
         pickUp(spray);
     }
     // Sprays to and fro over the hair for `seconds`, one move a frame.
     void sprayFor(double seconds) {
-        const int frames = int(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) {
+        const int count = int(seconds * 60 + 0.5);
+        for (int i = 0; i < count; ++i) {
             move({380.f + float(i % 40) * 4, 640});
-            runFor(FRAME);
+            frames(1);
         }
     }
 };
 
 TEST_F(QueenSprayTest, TheMistFollowsTheNozzleAndTwoSecondsMakeTheHairSparkle) {
-    enterRoom();
+    enterSalon();
     takeSpray();
     ve::ParticleSystemQuad* particles = mist();
     ASSERT_NE(particles, nullptr) << "the mist starts with the drag";
-    EXPECT_EQ(particles->getParent(), room());
+    EXPECT_EQ(particles->getParent(), salon());
     move({400, 640});
-    runFor(FRAME);
+    frames(1);
     const ve::Vec2 a = particles->getPosition();
     move({500, 600});
-    runFor(FRAME);
+    frames(1);
     const ve::Vec2 b = particles->getPosition();
     // The mist moves with the finger (the nozzle shifts a little while the spray's lift still grows it).
     EXPECT_NEAR(b.x - a.x, 100, 2);
@@ -124,12 +124,12 @@ TEST_F(QueenSprayTest, TheMistFollowsTheNozzleAndTwoSecondsMakeTheHairSparkle) {
     EXPECT_GT(b.y, 600);
 
     sprayFor(1.8);
-    EXPECT_FALSE(room()->isSprayDone());
+    EXPECT_FALSE(salon()->isSprayDone());
     EXPECT_TRUE(GameOther::starVector.empty());
     sprayFor(0.4);
-    EXPECT_TRUE(room()->isSprayDone());
+    EXPECT_TRUE(salon()->isSprayDone());
     ASSERT_FALSE(GameOther::starVector.empty());
-    EXPECT_EQ(GameOther::starVector.at(0)->getParent(), find("zhengmian/shuqi_wanghou_dressup"));
+    EXPECT_EQ(GameOther::starVector.at(0)->getParent(), node("zhengmian/shuqi_wanghou_dressup"));
 
     up({400, 640});
     EXPECT_EQ(mist(), nullptr);
@@ -138,7 +138,7 @@ TEST_F(QueenSprayTest, TheMistFollowsTheNozzleAndTwoSecondsMakeTheHairSparkle) {
     EXPECT_FALSE(GameOther::starVector.empty()) << "the sparkle stays for 1 s";
     runFor(0.2);
     EXPECT_TRUE(GameOther::starVector.empty());
-    EXPECT_FALSE(room()->isSprayDone());
+    EXPECT_FALSE(salon()->isSprayDone());
 
     // Spraying again brings it back.
     runFor(0.5);
@@ -150,13 +150,13 @@ TEST_F(QueenSprayTest, TheMistFollowsTheNozzleAndTwoSecondsMakeTheHairSparkle) {
 
 // Put down at 1.9 s, the spray's pending sparkle still comes when its 2 s are up, and stays.
 TEST_F(QueenSprayTest, PutDownJustBeforeTwoSecondsStillSparkles) {
-    enterRoom();
+    enterSalon();
     takeSpray();
     sprayFor(1.9);
     up({400, 640});
     EXPECT_TRUE(GameOther::starVector.empty());
     runFor(0.2);
-    EXPECT_TRUE(room()->isSprayDone());
+    EXPECT_TRUE(salon()->isSprayDone());
     EXPECT_FALSE(GameOther::starVector.empty());
     runFor(2.0);
     EXPECT_FALSE(GameOther::starVector.empty());

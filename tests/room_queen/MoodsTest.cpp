@@ -13,14 +13,14 @@ class QueenMoods : public QueenRoomTest {
 protected:
     // The mood her brows and mouth show, or "mixed" while they disagree or more than one is up.
     std::string mood() {
-        std::string shown_;
+        std::string upNow;
         for (const char* kind : {"zhengchang", "kaixin", "shengqi"}) {
-            const bool brows = shown(find(std::string("brows/") + kind + "_brows_wanghou_dressup"));
-            const bool mouth = shown(find(std::string("mouth/") + kind + "_mouth_wanghou_dressup"));
+            const bool brows = isShown(node(std::string("brows/") + kind + "_brows_wanghou_dressup"));
+            const bool mouth = isShown(node(std::string("mouth/") + kind + "_mouth_wanghou_dressup"));
             if (brows != mouth) return "mixed";
-            if (brows) shown_ += shown_.empty() ? kind : "+";
+            if (brows) upNow += upNow.empty() ? kind : "+";
         }
-        return shown_.find('+') == std::string::npos ? shown_ : "mixed";
+        return upNow.find('+') == std::string::npos ? upNow : "mixed";
     }
     // Runs to `t` seconds after the build and answers her mood then.
     std::string moodAt(double t) {
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(QueenMoods, CrossThreeSecondsAfterEachNormalLookUntilCaredFor) {
-    enterRoom();
+    enterSalon();
     EXPECT_EQ(mood(), "zhengchang");
     // The face timer runs every 7 s from the build: normal at 7, cross at 10, normal at 14, cross at 17.
     EXPECT_EQ(moodAt(9.8), "zhengchang");
@@ -41,7 +41,7 @@ TEST_F(QueenMoods, CrossThreeSecondsAfterEachNormalLookUntilCaredFor) {
     EXPECT_EQ(moodAt(21.6), "zhengchang");
 
     // A tool in the hand from 22 s to 32 s: the cross look due at 24 s does not come, nor any other.
-    ve::Node* brush = find("page1/shuzi2_wanghou_dressup");
+    ve::Node* brush = node("page1/shuzi2_wanghou_dressup");
     runFor(builtAt + 22 - now());
     pickUp(brush);
     slide(centreOf(brush) + ve::Vec2(0, 60), {700, 300}, 6);
@@ -58,7 +58,7 @@ TEST_F(QueenMoods, CrossThreeSecondsAfterEachNormalLookUntilCaredFor) {
 }
 
 TEST_F(QueenMoods, HappyAndNormalInTurnOnceCaredFor) {
-    enterRoom();
+    enterSalon();
     finishHairCare();
     // The finish: happy now, normal 2 s later, then happy every 6 s and normal 3 s after each.
     const double finished = now();
@@ -75,16 +75,16 @@ TEST_F(QueenMoods, HappyAndNormalInTurnOnceCaredFor) {
 
 // Every 3.3 s the eyes close in three pictures, 0.1 s apart, and open again.
 TEST_F(QueenMoods, SheBlinks) {
-    enterRoom();
+    enterSalon();
     auto closed = [this] {
         int n = 0, which = 0;
         for (int i = 1; i <= 3; ++i)
-            if (shown(find("biyan/biyan" + std::to_string(i) + "_wanghou_dressup"))) ++n, which = i;
+            if (isShown(node("biyan/biyan" + std::to_string(i) + "_wanghou_dressup"))) ++n, which = i;
         return n == 1 ? which : -n;
     };
     std::vector<int> seen;
     for (int frame = 0; frame < 60 * 7; ++frame) {
-        runFor(FRAME);
+        frames(1);
         const int c = closed();
         if (seen.empty() ? c != 0 : seen.back() != c) seen.push_back(c);
     }
