@@ -90,7 +90,8 @@ TEST_F(DrawTest, FastWalkEqualsTheLiteralRulesOnRandomStrokes) {
             manager->onBeganTouch(ve::Vec2(coord(rng), coord(rng)));
             for (int s = 0; s < 12; ++s) manager->onMovedTouch(ve::Vec2(coord(rng), coord(rng)), true);
             manager->onEndTouch();
-            while (!manager->getPendingRects().empty()) {
+            for (int batches = 0; !manager->getPendingRects().empty(); ++batches) {
+                ASSERT_LT(batches, 1000) << "the queue of dabs never drains";
                 const std::size_t k = std::min<std::size_t>(manager->getPendingRects().size(),
                                                             type == DRAWTYPE_COVER ? 50 : 100);
                 std::vector<DrawRect> batch(manager->getPendingRects().begin(),

@@ -56,7 +56,7 @@ TEST_F(FrameTimingRun, DrawsEveryFrameAndWritesOneLineEach) {
     std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
     ASSERT_TRUE(session.launch());
     FrameTiming timing;
-    while (!session.finished()) timing.runFrame(session, *renderer, float(FRAME));
+    ASSERT_TRUE(runToEnd(session, 120, [&] { timing.runFrame(session, *renderer, float(FRAME)); }));
     ASSERT_EQ(timing.frames().size(), 30u);
     // The splash covers the window from the first frame on, so every frame draws each pixel at least once.
     for (const FrameTiming::Frame& f : timing.frames()) EXPECT_GE(f.pixels, 64u * 96u) << "frame " << f.index;
@@ -90,7 +90,7 @@ TEST_F(FrameTimingRun, FramesInTheBackgroundAreNotDrawnOrCounted) {
     std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
     ASSERT_TRUE(session.launch());
     FrameTiming timing;
-    while (!session.finished()) timing.runFrame(session, *renderer, float(FRAME));
+    ASSERT_TRUE(runToEnd(session, 120, [&] { timing.runFrame(session, *renderer, float(FRAME)); }));
     // 0.5 s of frames less the 0.2 s away.
     EXPECT_NEAR(double(timing.frames().size()), 18.0, 1.0);
 }

@@ -54,7 +54,20 @@ bool HeadlessTest::run(const Options& options, std::string* error) const {
         if (error) *error = session.error();
         return false;
     }
-    while (!session.finished()) session.advance(float(FRAME));
+    return runToEnd(session);
+}
+
+bool HeadlessTest::runToEnd(HostSession& session, double limit, const std::function<void()>& frame) {
+    while (!session.finished()) {
+        if (session.time() >= limit) {
+            ADD_FAILURE() << "the run had not finished after " << limit << " s of its time";
+            return false;
+        }
+        if (frame)
+            frame();
+        else
+            session.advance(float(FRAME));
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // runs of the host session in this process, and readers for the trace and dump files it writes.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/desktop/Options.h"
+
+class HostSession;
 
 class HeadlessTest : public testing::Test {
 protected:
@@ -22,6 +25,10 @@ protected:
     Options options(const std::vector<std::string>& args) const;
     // Launches a session and runs 1/60 s frames until it has finished; false if the launch failed.
     bool run(const Options& options, std::string* error = nullptr) const;
+    // Runs frames (`frame`, else one 1/60 s advance) until the session has finished, for at most `limit`
+    // seconds of its time; false and a test failure when it never does, so a run that cannot end fails
+    // instead of spinning.
+    static bool runToEnd(HostSession& session, double limit = 120, const std::function<void()>& frame = {});
 
     static std::vector<nlohmann::json> readTrace(const std::string& file);
     static nlohmann::json readJson(const std::string& file);

@@ -78,7 +78,7 @@ TEST_F(HeadlessTest, OutputsAreWrittenOnceWhenTheirTimeComes) {
         return file != path("fails.png");
     };
     ASSERT_TRUE(session.launch());
-    while (!session.finished()) session.advance(float(FRAME));
+    ASSERT_TRUE(runToEnd(session));
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(shots[0].first, path("shot.png"));
     EXPECT_NEAR(shots[0].second, 0.5, FRAME);
@@ -94,7 +94,7 @@ TEST_F(HeadlessTest, OutputsAreWrittenOnceWhenTheirTimeComes) {
 TEST_F(HeadlessTest, ScreenshotsWithoutARendererAreSkippedNotFailed) {
     HostSession session(options({"--seconds", "0.1", "--screenshot", "0:" + path("s.png")}));
     ASSERT_TRUE(session.launch());
-    while (!session.finished()) session.advance(float(FRAME));
+    ASSERT_TRUE(runToEnd(session));
     EXPECT_EQ(session.failures(), 0);
     EXPECT_FALSE(std::filesystem::exists(path("s.png")));
 }

@@ -91,7 +91,7 @@ protected:
         ve::EventDispatcher* dispatcher = ve::Director::getInstance()->getEventDispatcher();
         dispatcher->addEventListenerWithFixedPriority(touches, 1);
         dispatcher->addEventListenerWithFixedPriority(keys, 1);
-        while (!session.finished()) session.advance(float(FRAME));
+        runToEnd(session);
         dispatcher->removeEventListener(touches);
         dispatcher->removeEventListener(keys);
         return got;

@@ -66,9 +66,10 @@ TEST_F(PagesTest, SnapThresholds) {
     step(3.1f);
     ve::Node* container = tray(room);
     for (const Case& c : cases) {
-        // Put the tray on the starting page.
-        while (room->getCurrentPage() < c.fromPage) slide(-200);
-        while (room->getCurrentPage() > c.fromPage) slide(200);
+        // Put the tray on the starting page; a tray that never settles fails here instead of spinning.
+        for (int tries = 0; tries < 6 && room->getCurrentPage() != c.fromPage; ++tries)
+            slide(room->getCurrentPage() < c.fromPage ? -200 : 200);
+        ASSERT_EQ(room->getCurrentPage(), c.fromPage) << "the tray never reached its starting page";
         ASSERT_NEAR(container->getPositionX(), -768.0f * float(c.fromPage), 1e-3);
         room->pageChanges = 0;
         slide(c.dx);
