@@ -113,6 +113,40 @@ bool PngCodec::decode(const std::uint8_t* bytes, std::size_t length, std::vector
     return true;
 }
 
+bool PngCodec::readHeader(const std::uint8_t* bytes, std::size_t length, int& width, int& height) {
+    width = height = 0;
+    // Signature, then the header chunk: length 13, "IHDR", width, height, depth, colour type,
+    // compression, filter, interlace, and its CRC.
+    constexpr std::size_t HEADER_END = 8 + 8 + 13 + 4;
+    if (!bytes || length < HEADER_END || png_sig_cmp(bytes, 0, 8) != 0) return false;
+    auto word = [bytes](std::size_t at) {
+        return png_uint_32(bytes[at]) << 24 | png_uint_32(bytes[at + 1]) << 16 | png_uint_32(bytes[at + 2]) << 8 |
+               png_uint_32(bytes[at + 3]);
+    };
+    if (word(8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
+    const png_uint_32 w = word(16), h = word(20);
+    const int depth = bytes[24], colourType = bytes[25];
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    if (bytes[26] != 0 || bytes[27] != 0 || bytes[28] > 1) return false;
+    int channels = 0;
+    bool depthFits = false;
+    switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY: channels = 1, depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
+    case PNG_COLOR_TYPE_PALETTE: channels = 1, depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
+    case PNG_COLOR_TYPE_RGB: channels = 3, depthFits = depth == 8 || depth == 16; break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2, depthFits = depth == 8 || depth == 16; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4, depthFits = depth == 8 || depth == 16; break;
+    default: break;
+    }
+    if (!depthFits) return false;
+    // The same bound as decode(): every row's bytes and filter byte, deflated at most 1032 to one.
+    const std::size_t rowBytes = (std::size_t(w) * std::size_t(channels) * std::size_t(depth) + 7) / 8;
+    if (std::size_t(h) * (rowBytes + 1) / 1032 > length - HEADER_END) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool PngCodec::encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png) {
     png.clear();
     if (!rgba || width <= 0 || height <= 0) return false;

@@ -11,6 +11,10 @@ class PngCodec {
 public:
     static bool decode(const std::uint8_t* bytes, std::size_t length, std::vector<std::uint8_t>& rgba, int& width,
                        int& height);
+    // The size from the header alone, checked as decode() checks it (signature, a well-formed header
+    // within the size limit, enough data after it to hold the pixels). True does not promise that the
+    // rest decodes.
+    static bool readHeader(const std::uint8_t* bytes, std::size_t length, int& width, int& height);
     static bool encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png);
     static bool encodeToFile(const std::uint8_t* rgba, int width, int height, const std::string& path);
 };

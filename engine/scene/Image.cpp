@@ -48,6 +48,14 @@ bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height) {
     return true;
 }
 
+bool Image::initWithPixels(std::vector<std::uint8_t>&& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4) return false;
+    _width = width;
+    _height = height;
+    _data = std::move(rgba);
+    return true;
+}
+
 bool Image::initWithColor(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (width <= 0 || height <= 0) return false;
     _width = width;

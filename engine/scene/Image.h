@@ -19,6 +19,9 @@ public:
     bool initWithImageData(const std::uint8_t* bytes, std::size_t length);
     // Copies width × height × 4 bytes of RGBA.
     bool initWithRawData(const std::uint8_t* rgba, int width, int height);
+    // Takes width × height × 4 bytes of RGBA over without a copy; false (and the bytes left alone) when
+    // the sizes do not match.
+    bool initWithPixels(std::vector<std::uint8_t>&& rgba, int width, int height);
     // A width × height picture filled with one colour.
     bool initWithColor(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 

@@ -77,6 +77,10 @@ const Image& Texture2D::getPixels() const {
     return _image ? *_image : noPixels();
 }
 
+void Texture2D::startDecoding() const {
+    if (_pending) _pending->start();
+}
+
 bool Texture2D::updateWithImage(const Image* image) { return initWithImage(image); }
 
 void Texture2D::updateRegion(int x, int y, int width, int height, const std::uint8_t* rgba) {

@@ -27,11 +27,12 @@ public:
     };
 
     // Pixels still to come: take() waits for them and moves them into `image`; false when they could
-    // not be made (the deliverer has said why).
+    // not be made (the deliverer has said why). start() asks for work not begun yet to begin now.
     class PendingPixels {
     public:
         virtual ~PendingPixels() = default;
         virtual bool take(Image& image) = 0;
+        virtual void start() {}
     };
 
     Texture2D() = default;
@@ -55,6 +56,8 @@ public:
     // The pixels (waiting for a pending decode first); empty when there are none.
     const Image& getPixels() const;
     bool isPending() const { return _pending != nullptr; }
+    // The pixels are about to be wanted: a pending decode not begun yet begins.
+    void startDecoding() const;
     bool sharesImage(const Image* image) const { return image && _image.get() == image; }
     std::uint64_t getVersion() const { return _version; }
     // Unique for the life of the process, for renderer caches keyed by texture.

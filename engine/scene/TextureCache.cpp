@@ -1,6 +1,11 @@
 // Textures by picture name; failures are remembered so each bad name is logged once.
 #include "engine/scene/TextureCache.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PngCodec.h"
+#include "engine/scene/PictureDecoder.h"
+
 namespace ve {
 
 TextureCache& TextureCache::getInstance() {
@@ -11,20 +16,24 @@ TextureCache& TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* texture = getTextureForKey(name)) return texture;
     if (name.empty() || _failed.count(name)) return nullptr;
-    auto* image = new Image();
-    if (!image->initWithImageFile(name)) {  // the image wrote the log line
-        image->release();
+    auto bytes = FileUtils::getInstance().getDataFromFile(name);
+    int width = 0, height = 0;
+    if (!bytes || !PngCodec::readHeader(bytes->data(), bytes->size(), width, height)) {
+        log::enginef(bytes ? "malformed picture %s" : "missing picture %s", name.c_str());
         _failed.insert(name);
         return nullptr;
     }
-    // The decoded pixels become the texture's own: no copy.
     auto* texture = new Texture2D();
-    texture->initWithSharedImage(image);
-    image->release();
+    texture->initWithPendingPixels(
+        width, height, PictureDecoder::getInstance().decode(name, std::move(*bytes), _decodeWhenDrawn > 0));
     texture->setFileName(name);
     _textures[name] = texture;
     return texture;
 }
+
+TextureCache::DecodeWhenDrawn::DecodeWhenDrawn() { ++getInstance()._decodeWhenDrawn; }
+
+TextureCache::DecodeWhenDrawn::~DecodeWhenDrawn() { --getInstance()._decodeWhenDrawn; }
 
 Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     if (!image || image->isEmpty()) return nullptr;

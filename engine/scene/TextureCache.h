@@ -1,5 +1,9 @@
-// Textures loaded from picture files, keyed by the name asked for. A missing or malformed file gives
-// none and one log line, once per name until it is asked again after a purge.
+// Textures loaded from picture files, keyed by the name asked for. A missing file or one whose header is
+// malformed gives none and one log line, once per name until it is asked again after a purge. The file
+// is read and its header checked at once; its pixels are decoded off the frame (PictureDecoder) and taken
+// when the texture is first drawn, so a picture whose body turns out malformed logs then and shows
+// nothing. While a DecodeWhenDrawn is alive, new pictures wait to be decoded until they are about to be
+// drawn (for sets of pictures of which few are shown).
 #pragma once
 #include <map>
 #include <set>
@@ -11,6 +15,14 @@ namespace ve {
 
 class TextureCache {
 public:
+    class DecodeWhenDrawn {
+    public:
+        DecodeWhenDrawn();
+        ~DecodeWhenDrawn();
+        DecodeWhenDrawn(const DecodeWhenDrawn&) = delete;
+        DecodeWhenDrawn& operator=(const DecodeWhenDrawn&) = delete;
+    };
+
     static TextureCache& getInstance();
     Texture2D* addImage(const std::string& name);
     // Registers a texture made from an image under a key, replacing an older one.
@@ -23,6 +35,7 @@ public:
 private:
     std::map<std::string, Texture2D*> _textures;  // one reference held on each
     std::set<std::string> _failed;                // names already logged as missing or malformed
+    int _decodeWhenDrawn = 0;                     // DecodeWhenDrawn scopes alive
 };
 
 } // namespace ve

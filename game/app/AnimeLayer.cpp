@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
 #include "game/app/RoomTable.h"
 #include "game/mediator/GameOther.h"
@@ -44,7 +45,11 @@ bool AnimeLayer::init() {
         cover->setScale(GameOther::getWindowBigScale());
         addChild(cover);
     }
-    _card = GameReaderManager::getNodeReaderFile("chahua.csb", "center", 0);
+    {
+        // The card file holds every room's card picture and one is shown: only that one is decoded.
+        ve::TextureCache::DecodeWhenDrawn onlyWhatIsShown;
+        _card = GameReaderManager::getNodeReaderFile("chahua.csb", "center", 0);
+    }
     if (_card) {
         // Starts one card height above its resting place, to drop in from there.
         _card->setPositionY(_card->getPositionY() + _card->getContentSize().height);

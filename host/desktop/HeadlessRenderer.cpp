@@ -5,6 +5,8 @@
 
 #include "engine/director/Director.h"
 #include "engine/io/PngCodec.h"
+#include "engine/render/DecodeAhead.h"
+#include "engine/scene/Scene.h"
 #include "host/desktop/HostSession.h"
 
 namespace {
@@ -52,6 +54,7 @@ bool HeadlessRenderer::writeScreenshot(const std::string& path) {
     if (!isValid()) return false;
     ve::SdlRenderer& renderer = *_target.getRenderer();
     if (renderer.isInFrame()) renderer.endFrame();
+    ve::decodeAheadOfDrawing(ve::Director::getInstance()->getRunningScene());
     _target.begin(SCREEN_BLACK);
     ve::Director::getInstance()->drawScene(renderer);
     _target.end(false);
@@ -67,6 +70,7 @@ std::uint64_t HeadlessRenderer::drawFrame() {
     ve::SdlRenderer& renderer = *_target.getRenderer();
     if (renderer.isInFrame()) renderer.endFrame();
     const std::uint64_t before = renderer.pixelsDrawn();
+    ve::decodeAheadOfDrawing(ve::Director::getInstance()->getRunningScene());
     _target.begin(SCREEN_BLACK);
     ve::Director::getInstance()->drawScene(renderer);
     _target.end(false);

@@ -1,0 +1,136 @@
+#include "engine/scene/PictureDecoder.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/io/PngCodec.h"
+
+namespace ve {
+
+// One picture's decode. State moves Parked or Queued → Running → Done; whoever moves it to Running
+// (a worker, or the main thread wanting the pixels first) does the decode.
+class PictureDecoder::Job : public Texture2D::PendingPixels, public std::enable_shared_from_this<PictureDecoder::Job> {
+public:
+    enum class State { Parked, Queued, Running, Done };
+
+    Job(PictureDecoder& owner, std::string name, std::vector<std::uint8_t> bytes, bool parked)
+        : _owner(owner), _name(std::move(name)), _bytes(std::move(bytes)),
+          _state(parked ? State::Parked : State::Queued) {}
+
+    ~Job() override {
+        if (_state == State::Parked) _owner.unpark();
+    }
+
+    // Called by whoever claimed the job.
+    void run() {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        const bool ok = PngCodec::decode(_bytes.data(), _bytes.size(), rgba, w, h);
+        std::lock_guard<std::mutex> lock(_mutex);
+        _ok = ok;
+        _rgba = std::move(rgba);
+        _width = w, _height = h;
+        _bytes = {};
+        _state = State::Done;
+        _done.notify_all();
+    }
+
+    // Moves a waiting job to Running for the caller; false if it is running or done already.
+    bool claim() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_state != State::Parked && _state != State::Queued) return false;
+        if (_state == State::Parked) _owner.unpark();
+        _state = State::Running;
+        return true;
+    }
+
+    void start() override {
+        bool wasParked = false;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_state != State::Parked) return;
+            _state = State::Queued;
+            wasParked = true;
+        }
+        if (wasParked) {
+            _owner.unpark();
+            _owner.enqueue(shared_from_this());
+        }
+    }
+
+    bool take(Image& image) override {
+        if (claim()) run();
+        std::unique_lock<std::mutex> lock(_mutex);
+        _done.wait(lock, [this] { return _state == State::Done; });
+        if (!_ok || !image.initWithPixels(std::move(_rgba), _width, _height)) {
+            log::enginef("malformed picture %s", _name.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    PictureDecoder& _owner;
+    const std::string _name;
+    std::mutex _mutex;
+    std::condition_variable _done;
+    std::vector<std::uint8_t> _bytes;
+    std::vector<std::uint8_t> _rgba;
+    int _width = 0, _height = 0;
+    bool _ok = false;
+    State _state;
+};
+
+PictureDecoder& PictureDecoder::getInstance() {
+    // Never destroyed, like the texture cache whose textures hold its jobs; the workers end with the process.
+    static PictureDecoder* decoder = new PictureDecoder();
+    return *decoder;
+}
+
+PictureDecoder::PictureDecoder() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    _workerCount = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_WORKERS);
+}
+
+std::shared_ptr<Texture2D::PendingPixels> PictureDecoder::decode(const std::string& name,
+                                                                 std::vector<std::uint8_t> bytes, bool parked) {
+    auto job = std::make_shared<Job>(*this, name, std::move(bytes), parked);
+    if (parked) {
+        ++_parked;
+    } else {
+        enqueue(job);
+    }
+    return job;
+}
+
+std::size_t PictureDecoder::parkedCount() const { return _parked; }
+
+void PictureDecoder::unpark() {
+    if (_parked > 0) --_parked;
+}
+
+void PictureDecoder::enqueue(const std::shared_ptr<Job>& job) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        // Workers start on the first picture, so a run that loads none has no threads.
+        if (_workers.empty())
+            for (unsigned i = 0; i < _workerCount; ++i) _workers.emplace_back([this] { work(); });
+        _queue.push_back(job);
+    }
+    _wake.notify_one();
+}
+
+void PictureDecoder::work() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return !_queue.empty(); });
+            job = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        if (job->claim()) job->run();
+    }
+}
+
+} // namespace ve

@@ -1,0 +1,53 @@
+// Decoding of picture files for textures, off the frame: a few worker threads decode the PNG bytes a
+// texture was made from while the main thread goes on, and the main thread takes the pixels when the
+// texture is first drawn (waiting only if a worker is still at it, decoding the picture itself if no
+// worker has begun). A decode may also be parked: begun only when the texture is about to be drawn, for
+// pictures that may never be shown.
+// The workers share nothing with the main thread but each job's bytes and result, handed over under the
+// job's lock; results do not depend on timing, so a headless run stays deterministic, and every log line
+// is written on the main thread when the pixels are taken. Left out: anything but PNG, and cancelling.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/scene/Texture2D.h"
+
+namespace ve {
+
+class PictureDecoder {
+public:
+    static constexpr unsigned MAX_WORKERS = 6;
+
+    static PictureDecoder& getInstance();
+
+    // Pixels that `bytes` (a PNG whose header has been read) will decode to. Begun at once on a worker,
+    // or when first wanted if `parked`. `name` is for the log line of a picture that does not decode.
+    std::shared_ptr<Texture2D::PendingPixels> decode(const std::string& name, std::vector<std::uint8_t> bytes,
+                                                     bool parked);
+    // Parked decodes not begun yet (a renderer looks for their textures only while there are some).
+    std::size_t parkedCount() const;
+    unsigned workerCount() const { return _workerCount; }
+
+private:
+    class Job;
+    PictureDecoder();
+    void enqueue(const std::shared_ptr<Job>& job);
+    void work();
+    void unpark();
+
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::shared_ptr<Job>> _queue;
+    std::vector<std::thread> _workers;
+    unsigned _workerCount = 0;
+    std::atomic<std::size_t> _parked{0};
+};
+
+} // namespace ve

@@ -1,0 +1,151 @@
+// Pictures loaded off the frame: a texture knows its size from the file's header at once, its pixels
+// come from the decoder's workers (or the main thread) when first wanted and equal a plain decode;
+// a body that does not decode logs once, when wanted, and shows nothing; pictures loaded under
+// DecodeWhenDrawn are decoded only once they are about to be drawn; and the header check itself.
+#include <fstream>
+#include <iterator>
+
+#include "RenderFixture.h"
+#include "engine/io/PngCodec.h"
+#include "engine/render/DecodeAhead.h"
+#include "engine/scene/PictureDecoder.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "support/AssetFolderTest.h"
+
+namespace {
+
+std::vector<std::uint8_t> pngOf(int w, int h, const rt::PixelFunction& f) {
+    std::vector<std::uint8_t> rgba = rt::paint(w, h, f), png;
+    EXPECT_TRUE(ve::PngCodec::encode(rgba.data(), w, h, png));
+    return png;
+}
+
+class TextureLoading : public AssetFolderTest {
+protected:
+    void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(_dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                            std::streamsize(bytes.size()));
+    }
+    static ve::Color4B gradient(int x, int y) { return ve::Color4B(std::uint8_t(x * 9), std::uint8_t(y * 7), 90, 255); }
+};
+
+TEST_F(TextureLoading, SizeAtOnceAndThePixelsOfAPlainDecodeWhenWanted) {
+    // Enough pictures that several are decoding on workers while others are taken.
+    for (int i = 0; i < 12; ++i) writeBytes("p" + std::to_string(i) + ".png", pngOf(20 + i, 10, gradient));
+    std::vector<ve::Texture2D*> textures;
+    for (int i = 0; i < 12; ++i) textures.push_back(ve::TextureCache::getInstance().addImage("p" + std::to_string(i) + ".png"));
+    for (int i = 11; i >= 0; --i) {
+        ve::Texture2D* t = textures[std::size_t(i)];
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getContentSize(), ve::Size(float(20 + i), 10));
+        const std::vector<std::uint8_t> expected = rt::paint(20 + i, 10, gradient);
+        const ve::Image& pixels = t->getPixels();
+        EXPECT_FALSE(t->isPending());
+        ASSERT_EQ(pixels.getWidth(), 20 + i);
+        EXPECT_EQ(std::vector<std::uint8_t>(pixels.getData(), pixels.getData() + pixels.getDataLen()), expected);
+    }
+    EXPECT_TRUE(_logs.empty());
+}
+
+TEST_F(TextureLoading, ABodyThatDoesNotDecodeLogsOnceWhenWantedAndDrawsNothing) {
+    std::vector<std::uint8_t> png = pngOf(16, 16, gradient);
+    // The header and the first chunk's framing stay; the compressed pixels are scrambled.
+    for (std::size_t i = 41; i + 12 < png.size(); ++i) png[i] = std::uint8_t(png[i] * 31 + 17);
+    writeBytes("scrambled.png", png);
+    ve::Sprite* sprite = ve::Sprite::create("scrambled.png");
+    ASSERT_NE(sprite, nullptr) << "the header was sound";
+    EXPECT_EQ(sprite->getContentSize(), ve::Size(16, 16));
+    EXPECT_EQ(countLogs("scrambled.png"), 0u) << "nothing is known yet";
+
+    ve::OffscreenTarget target(16, 16);
+    sprite->setAnchorPoint(ve::Vec2(0, 0));
+    target.begin(rt::BLACK);
+    sprite->visit(*target.getRenderer(), ve::AffineTransform::IDENTITY, 255, ve::Color3B::WHITE);
+    target.end(false);
+    EXPECT_EQ(rt::show(rt::read(target).at(8, 8)), rt::show(rt::BLACK));
+    EXPECT_EQ(countLogs("malformed picture scrambled.png"), 1u);
+    EXPECT_TRUE(sprite->getTexture()->getPixels().isEmpty());
+    EXPECT_EQ(countLogs("scrambled.png"), 1u) << "logged once";
+}
+
+TEST_F(TextureLoading, PicturesLoadedToDecodeWhenDrawnWaitForTheirFirstDraw) {
+    writeBytes("shown.png", pngOf(8, 8, [](int, int) { return rt::RED; }));
+    writeBytes("hidden.png", pngOf(8, 8, [](int, int) { return rt::GREEN; }));
+    ve::Scene* scene = ve::Scene::create();
+    const std::size_t parkedBefore = ve::PictureDecoder::getInstance().parkedCount();
+    {
+        ve::TextureCache::DecodeWhenDrawn whenDrawn;
+        ve::Sprite* shown = ve::Sprite::create("shown.png");
+        ve::Sprite* hidden = ve::Sprite::create("hidden.png");
+        ASSERT_TRUE(shown && hidden);
+        shown->setAnchorPoint(ve::Vec2(0, 0));
+        hidden->setVisible(false);
+        scene->addChild(shown);
+        scene->addChild(hidden);
+    }
+    EXPECT_EQ(ve::PictureDecoder::getInstance().parkedCount(), parkedBefore + 2);
+    ve::decodeAheadOfDrawing(scene);
+    EXPECT_EQ(ve::PictureDecoder::getInstance().parkedCount(), parkedBefore + 1) << "the hidden one still waits";
+
+    ve::OffscreenTarget target(8, 8);
+    target.begin(rt::BLACK);
+    scene->visit(*target.getRenderer(), ve::AffineTransform::IDENTITY, 255, ve::Color3B::WHITE);
+    target.end(false);
+    EXPECT_EQ(rt::show(rt::read(target).at(4, 4)), rt::show(rt::RED));
+    EXPECT_TRUE(ve::TextureCache::getInstance().getTextureForKey("hidden.png")->isPending());
+
+    // A parked picture taken without a draw ahead is decoded there and then.
+    const ve::Image& hidden = ve::TextureCache::getInstance().getTextureForKey("hidden.png")->getPixels();
+    ASSERT_FALSE(hidden.isEmpty());
+    EXPECT_EQ(hidden.getData()[1], 255);
+    EXPECT_EQ(ve::PictureDecoder::getInstance().parkedCount(), parkedBefore);
+    // Outside the scope pictures decode at once again.
+    writeBytes("later.png", pngOf(2, 2, [](int, int) { return rt::BLUE; }));
+    ASSERT_NE(ve::TextureCache::getInstance().addImage("later.png"), nullptr);
+    EXPECT_EQ(ve::PictureDecoder::getInstance().parkedCount(), parkedBefore);
+}
+
+TEST(PngHeader, SizeFromTheHeaderAloneAndTheSameRefusalsAsADecode) {
+    std::vector<std::uint8_t> good;
+    std::vector<std::uint8_t> rgba(std::size_t(5) * 3 * 4, 200);
+    ASSERT_TRUE(ve::PngCodec::encode(rgba.data(), 5, 3, good));
+    auto with = [&](std::size_t at, std::uint8_t value, std::size_t at2 = 0, std::uint8_t value2 = 0) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes[at] = value;
+        if (at2) bytes[at2] = value2;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"a sound picture", good, true},
+        {"bad signature", with(1, 'Q'), false},
+        {"cut inside the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30), false},
+        {"not a header chunk first", with(12, 'X'), false},
+        {"zero width", with(19, 0), false},
+        {"wider than the limit", with(17, 0x50), false},
+        {"depth 3", with(24, 3), false},
+        {"colour type 5", with(25, 5), false},
+        {"palette of depth 8", with(25, 3), true},
+        {"palette of depth 16", with(24, 16, 25, 3), false},
+        {"unknown interlace", with(28, 2), false},
+        {"claims far more rows than the data can hold", with(21, 0x40), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int w = -1, h = -1;
+        const bool ok = ve::PngCodec::readHeader(c.bytes.data(), c.bytes.size(), w, h);
+        EXPECT_EQ(ok, c.ok);
+        if (ok) EXPECT_EQ(std::make_pair(w, h), std::make_pair(5, 3));
+        if (!ok) EXPECT_EQ(std::make_pair(w, h), std::make_pair(0, 0));
+    }
+    int w = 0, h = 0;
+    EXPECT_FALSE(ve::PngCodec::readHeader(nullptr, 0, w, h));
+}
+
+} // namespace
