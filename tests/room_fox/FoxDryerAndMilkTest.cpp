@@ -12,7 +12,7 @@ namespace {
 class FoxLateStagesTest : public FoxRoomTest {
 protected:
     void toTheDryer() {
-        enterRoom();
+        enterFoxRoom();
         if (HasFatalFailure()) return;
         sweepSnow();
         if (HasFatalFailure()) return;
@@ -61,18 +61,20 @@ TEST_F(FoxLateStagesTest, TheDryerLetGoFreezesTheFoxAndPickedUpAgainCarriesTheSa
     EXPECT_EQ(dryerSoundState(), ve::RecordingAudioEngine::EffectState::STOPPED);
     runFor(1.5);
     EXPECT_TRUE(dryer->isVisible()) << "home again";
+    // The entry is only valid while the pose is still on its track.
+    ASSERT_EQ(fox()->getCurrent(20), pose) << "the pose ran on without the dryer";
     EXPECT_FLOAT_EQ(pose->trackTime, frozenAt);
     EXPECT_FLOAT_EQ(fox()->getCurrent(3)->trackTime, breathingAt);
-    EXPECT_EQ(room()->getStage(), 4);
+    EXPECT_EQ(foxRoom()->getStage(), 4);
 
     pickUp(dryer);
-    EXPECT_EQ(fox()->getCurrent(20), pose) << "the same pose, not a new one";
+    ASSERT_EQ(fox()->getCurrent(20), pose) << "the same pose, not a new one";
     EXPECT_GT(pose->trackTime, frozenAt);
     EXPECT_LT(pose->trackTime, frozenAt + 0.5f);
     EXPECT_TRUE(windBlows());
     EXPECT_EQ(dryerSoundState(), ve::RecordingAudioEngine::EffectState::PLAYING);
     wiggle(centreOf(dryer), 0.2);
-    ASSERT_TRUE(runUntil([this] { return room()->getStage() == 5; }, 4, "the drying done"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getStage() == 5; }, 4, "the drying done"));
     EXPECT_EQ(track(5), "daiji");
     EXPECT_FALSE(windBlows());
     EXPECT_EQ(dryerSoundState(), ve::RecordingAudioEngine::EffectState::STOPPED);
@@ -98,10 +100,10 @@ TEST_P(FoxMilkOrderTest, EitherOrderGivesTheSameMilkAndTheFoxDrinksIt) {
         ve::Node* tool = feeding->getChildByName(p.tool);
         ve::Node* marker = bottle->getChildByName(p.marker);
         const double tappedAt = now();
-        tap(centreOf(tool));
+        press(centreOf(tool));
         EXPECT_FALSE(tool->isVisible());
         // The copy of the tool flies to where the marker then shows, wherever the two groups sit.
-        ve::Node* copy = room()->getUINode()->getChildByName(p.tool);
+        ve::Node* copy = foxRoom()->getUINode()->getChildByName(p.tool);
         ASSERT_NE(copy, nullptr);
         runFor(0.5);
         EXPECT_FALSE(copy->isVisible());
@@ -110,11 +112,11 @@ TEST_P(FoxMilkOrderTest, EitherOrderGivesTheSameMilkAndTheFoxDrinksIt) {
         const ve::Vec2 shows = bottle->convertToWorldSpace(marker->getPosition());
         EXPECT_NEAR(landed.x, shows.x, 0.5);
         EXPECT_NEAR(landed.y, shows.y, 0.5);
-        ASSERT_TRUE(runUntil([this] { return !room()->isPouring(); }, 5, "the pour"));
+        ASSERT_TRUE(waitUntil([this] { return !foxRoom()->isPouring(); }, 5, "the pour"));
         EXPECT_NEAR(now() - tappedAt, p.seconds, 3 * FRAME);
         EXPECT_FALSE(marker->isVisible());
     }
-    ASSERT_TRUE(room()->isMilkReady());
+    ASSERT_TRUE(foxRoom()->isMilkReady());
     runFor(1.05);
     EXPECT_TRUE(bottle->getChildByName("nai_pingnei_dongwu")->isVisible());
     EXPECT_EQ(bottle->getChildByName("nai_pingnei_dongwu")->getOpacity(), 255);
@@ -139,31 +141,31 @@ TEST_F(FoxLateStagesTest, APourRunsAloneAndTheBottleDoesNothingBeforeItHoldsMilk
     // Before any milk, the bottle at the fox's head is just carried there and back.
     const ve::Vec2 home = centreOf(bottle);
     ve::Vec2 at = pickUp(bottle);
-    EXPECT_NE(room()->getChildByTag(123), nullptr) << "the hint arrow";
+    EXPECT_NE(foxRoom()->getChildByTag(123), nullptr) << "the hint arrow";
     slide(at, ve::Vec2(FEED_X, FEED_Y));
     runFor(1);
     EXPECT_EQ(track(6), "");
     EXPECT_FALSE(feeding->getChildByName("henaidonghua1_dongwu")->isVisible());
     up(ve::Vec2(FEED_X, FEED_Y));
-    EXPECT_EQ(room()->getChildByTag(123), nullptr);
+    EXPECT_EQ(foxRoom()->getChildByTag(123), nullptr);
     runFor(0.4);
     EXPECT_TRUE(bottle->isVisible());
     EXPECT_NEAR(centreOf(bottle).x, home.x, 0.5);
 
     // The kettle tapped while the powder pours is ignored; afterwards it pours.
-    tap(centreOf(feeding->getChildByName("naifen_dongwu")));
+    press(centreOf(feeding->getChildByName("naifen_dongwu")));
     runFor(0.3);
-    tap(centreOf(kettle));
+    press(centreOf(kettle));
     EXPECT_TRUE(kettle->isVisible());
     runFor(1);
     EXPECT_FALSE(bottle->getChildByName("daoshuidonghua1_dongwu")->isVisible());
-    ASSERT_TRUE(runUntil([this] { return !room()->isPouring(); }, 4, "the powder pour"));
-    EXPECT_FALSE(room()->isMilkReady());
+    ASSERT_TRUE(waitUntil([this] { return !foxRoom()->isPouring(); }, 4, "the powder pour"));
+    EXPECT_FALSE(foxRoom()->isMilkReady());
     EXPECT_TRUE(bottle->getChildByName("naifen_pingnei_dongwu")->isVisible());
-    tap(centreOf(kettle));
+    press(centreOf(kettle));
     EXPECT_FALSE(kettle->isVisible());
-    EXPECT_TRUE(room()->isPouring());
-    ASSERT_TRUE(runUntil([this] { return room()->isMilkReady(); }, 4, "the milk"));
+    EXPECT_TRUE(foxRoom()->isPouring());
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->isMilkReady(); }, 4, "the milk"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 class FoxFireTest : public FoxRoomTest {
 protected:
     void toTheFire() {
-        enterRoom();
+        enterFoxRoom();
         if (HasFatalFailure()) return;
         sweepSnow();
         if (HasFatalFailure()) return;
@@ -20,11 +20,11 @@ protected:
     ve::Node* slot(int n) { return ui("shimu" + std::to_string(n) + "_dongwu"); }
     int sparks() {
         int n = 0;
-        for (ve::Node* child : room()->getChildren()) n += dynamic_cast<ve::ParticleSystemQuad*>(child) ? 1 : 0;
+        for (ve::Node* child : foxRoom()->getChildren()) n += dynamic_cast<ve::ParticleSystemQuad*>(child) ? 1 : 0;
         return n;
     }
     float barPercent() {
-        ve::Node* progress = room()->getChildByTag(300);
+        ve::Node* progress = foxRoom()->getChildByTag(300);
         auto* bar = progress ? dynamic_cast<ve::ProgressTimer*>(progress->getChildByTag(10)) : nullptr;
         return bar ? bar->getPercentage() : -1;
     }
@@ -52,7 +52,7 @@ TEST_F(FoxFireTest, WhereTheLogGoesWhenThePileIsLetGo) {
         SCOPED_TRACE(c.what);
         dragTool(ui("muchai_dongwu"), c.path);
         if (c.placed) ++logs;
-        EXPECT_EQ(room()->getLogCount(), logs);
+        EXPECT_EQ(foxRoom()->getLogCount(), logs);
         if (c.placed) {
             EXPECT_EQ(slot(c.placed)->getOpacity(), 255);
             EXPECT_TRUE(slot(c.placed)->isVisible());
@@ -64,7 +64,7 @@ TEST_F(FoxFireTest, WhereTheLogGoesWhenThePileIsLetGo) {
         runFor(1.05);
         EXPECT_TRUE(shown("muchai_dongwu"));
         EXPECT_EQ(ui("muchai_dongwu")->getOpacity(), 255);
-        EXPECT_EQ(room()->getDropIcon(), nullptr);
+        EXPECT_EQ(foxRoom()->getDropIcon(), nullptr);
     }
     // Picking the pile up again shows the empty slots as ghosts.
     pickUp(ui("muchai_dongwu"));
@@ -84,8 +84,8 @@ TEST_F(FoxFireTest, EachStrikeFillsTheBarOnceAndFeedsTheFire) {
     ve::Vec2 at = centreOf(ui("dahuoshi2_dongwu"));
     down(at);
     frames(1);
-    ASSERT_NE(room()->getDropIcon(), nullptr) << "the stone is in the hand at once";
-    ASSERT_NE(room()->getChildByTag(300), nullptr) << "the bar";
+    ASSERT_NE(foxRoom()->getDropIcon(), nullptr) << "the stone is in the hand at once";
+    ASSERT_NE(foxRoom()->getChildByTag(300), nullptr) << "the bar";
     const ve::Vec2 strike(STRIKE_X, STRIKE_Y), away(300, 50);
 
     struct Fill {
@@ -102,7 +102,7 @@ TEST_F(FoxFireTest, EachStrikeFillsTheBarOnceAndFeedsTheFire) {
         EXPECT_EQ(sparks(), sparksBefore + 2);
         runFor(0.3);
         ++strikes;
-        EXPECT_EQ(room()->getStrikeCount(), strikes);
+        EXPECT_EQ(foxRoom()->getStrikeCount(), strikes);
         EXPECT_FLOAT_EQ(barPercent(), f.percent) << "after fill " << strikes;
         ASSERT_NE(campfire(), nullptr);
         EXPECT_FLOAT_EQ(campfire()->getEmissionRate(), f.emission) << "after fill " << strikes;
@@ -111,11 +111,11 @@ TEST_F(FoxFireTest, EachStrikeFillsTheBarOnceAndFeedsTheFire) {
         if (strikes == 5) break;
     }
     // The fifth fill takes the stone out of the hand; the stones sink and the snow on the fox melts.
-    EXPECT_EQ(room()->getDropIcon(), nullptr);
+    EXPECT_EQ(foxRoom()->getDropIcon(), nullptr);
     EXPECT_FALSE(shown("dahuoshi2_dongwu"));
     up(at);
-    ASSERT_TRUE(runUntil([this] { return track(2) == "xuebianshui"; }, 2, "the snow melting"));
-    ASSERT_TRUE(runUntil([this] { return room()->getStage() == 4; }, 3, "the dryer called in"));
+    ASSERT_TRUE(waitUntil([this] { return track(2) == "xuebianshui"; }, 2, "the snow melting"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getStage() == 4; }, 3, "the dryer called in"));
     EXPECT_EQ(track(3), "shenshangshuichixu");
 }
 

@@ -26,9 +26,9 @@ TEST_F(FoxRoomTest, TheFoxShowsAtTheCentreForItsFirstFrameThenLiesInItsPlace) {
     toTheCard();
     if (HasFatalFailure()) return;
     runFor(0.6);
-    tap(centreOf(findInScene("chahao_chahua_velmora")));
+    press(centreOf(find("chahao_chahua_velmora")));
     // Until the card has gone there is no fox and no tool in view.
-    ASSERT_TRUE(runUntil([this] { return fox() != nullptr; }, 2, "the fox"));
+    ASSERT_TRUE(waitUntil([this] { return fox() != nullptr; }, 2, "the fox"));
     EXPECT_NEAR(fox()->getPositionX(), 384, 0.01);
     EXPECT_NEAR(fox()->getPositionY(), 512, 0.01);
     EXPECT_FLOAT_EQ(fox()->getScale(), 1);
@@ -39,7 +39,7 @@ TEST_F(FoxRoomTest, TheFoxShowsAtTheCentreForItsFirstFrameThenLiesInItsPlace) {
     EXPECT_EQ(track(0), "qishen");
     EXPECT_LT(ui("saojixue")->getPositionX(), -599);
     // The broom slides in a second after the fox has got up.
-    ASSERT_TRUE(runUntil([this] { return track(0).empty(); }, 3, "the fox up"));
+    ASSERT_TRUE(waitUntil([this] { return track(0).empty(); }, 3, "the fox up"));
     EXPECT_EQ(track(1), "shenshangyouxuechixu");
     runFor(0.9);
     EXPECT_LT(ui("saojixue")->getPositionX(), -599);
@@ -48,7 +48,7 @@ TEST_F(FoxRoomTest, TheFoxShowsAtTheCentreForItsFirstFrameThenLiesInItsPlace) {
 }
 
 TEST_F(FoxRoomTest, NoToolIsPickedUpWhileTheFireGroupSlidesInAndItsSlotsBlink) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     sweepSnow();
     if (HasFatalFailure()) return;
@@ -60,31 +60,31 @@ TEST_F(FoxRoomTest, NoToolIsPickedUpWhileTheFireGroupSlidesInAndItsSlotsBlink) {
     for (double at : {0.1, 0.8, 1.4, 2.3}) {
         SCOPED_TRACE(at);
         runFor(arrived + at - now());
-        EXPECT_EQ(room()->getChildTouchMode(), 1);
+        EXPECT_EQ(foxRoom()->getChildTouchMode(), 1);
         const ve::Vec2 p = centreOf(pile);
         down(p);
         runFor(0.35);
         slide(p, p + ve::Vec2(60, 60), 3);
-        EXPECT_EQ(room()->getDropIcon(), nullptr);
-        EXPECT_EQ(room()->getDropTargetNode(), nullptr);
+        EXPECT_EQ(foxRoom()->getDropIcon(), nullptr);
+        EXPECT_EQ(foxRoom()->getDropTargetNode(), nullptr);
         EXPECT_TRUE(pile->isVisible());
         up(p + ve::Vec2(60, 60));
         frames(1);
     }
-    ASSERT_TRUE(runUntil([this] { return room()->getChildTouchMode() == 0; }, 1, "the slots blinked"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getChildTouchMode() == 0; }, 1, "the slots blinked"));
     EXPECT_NEAR(now() - arrived, 2.8, 3 * FRAME);
     pickUp(pile);
-    EXPECT_NE(room()->getDropIcon(), nullptr);
+    EXPECT_NE(foxRoom()->getDropIcon(), nullptr);
     up(centreOf(pile));
 }
 
 TEST_F(FoxRoomTest, ThePhotoShowsTheFoxAndTheRoomsTools) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     ASSERT_EQ(GameMain::gameMainInstance->getPhotoNode(), fox());
     ve::Node* panel = openPhotoPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(room()->isVisible()) << "the room's controls stay in the picture";
+    EXPECT_TRUE(foxRoom()->isVisible()) << "the room's controls stay in the picture";
     ve::RenderTexture* capture = PrintScreenManager::getInstance()->getCaptureTexture();
     ASSERT_NE(capture, nullptr);
     std::unique_ptr<ve::Image> picture(capture->newImage());
@@ -102,22 +102,22 @@ TEST_F(FoxRoomTest, ThePhotoShowsTheFoxAndTheRoomsTools) {
         EXPECT_NEAR(px[1], s.g, 40) << s.what;
         EXPECT_NEAR(px[2], s.b, 40) << s.what;
     }
-    closePhotoPanel(panel);
-    EXPECT_TRUE(room()->isVisible());
+    closePhotoPanel();
+    EXPECT_TRUE(foxRoom()->isVisible());
 }
 
 TEST_F(FoxRoomTest, MenuPhotoPanelAndBackgroundInEveryStageLeaveARoomThatCanBeFinished) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     auto interrupt = [this](const char* when) {
         SCOPED_TRACE(when);
         ve::Node* panel = openPhotoPanel();
         ASSERT_NE(panel, nullptr);
         runFor(0.3);
-        closePhotoPanel(panel);
+        closePhotoPanel();
         visitBackground(0.5);
-        EXPECT_TRUE(room()->isVisible());
-        EXPECT_EQ(room()->getDropIcon(), nullptr);
+        EXPECT_TRUE(foxRoom()->isVisible());
+        EXPECT_EQ(foxRoom()->getDropIcon(), nullptr);
     };
     interrupt("the broom");
     sweepSnow();
@@ -126,7 +126,7 @@ TEST_F(FoxRoomTest, MenuPhotoPanelAndBackgroundInEveryStageLeaveARoomThatCanBeFi
     cutRopes(false);
     if (HasFatalFailure()) return;
     interrupt("the slots blinking");
-    ASSERT_TRUE(runUntil([this] { return room()->getChildTouchMode() == 0; }, 4, "the slots blinked"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getChildTouchMode() == 0; }, 4, "the slots blinked"));
     layLogs();
     if (HasFatalFailure()) return;
     interrupt("the stones");
@@ -136,11 +136,11 @@ TEST_F(FoxRoomTest, MenuPhotoPanelAndBackgroundInEveryStageLeaveARoomThatCanBeFi
     dryFox();
     if (HasFatalFailure()) return;
     interrupt("the feeding");
-    tap(centreOf(ui("weishi")->getChildByName("reshuihu_dongwu")));
+    press(centreOf(ui("weishi")->getChildByName("reshuihu_dongwu")));
     interrupt("a pour");
-    ASSERT_TRUE(runUntil([this] { return !room()->isPouring(); }, 6, "the water pour"));
-    tap(centreOf(ui("weishi")->getChildByName("naifen_dongwu")));
-    ASSERT_TRUE(runUntil([this] { return room()->isMilkReady() && !room()->isPouring(); }, 6, "the milk"));
+    ASSERT_TRUE(waitUntil([this] { return !foxRoom()->isPouring(); }, 6, "the water pour"));
+    press(centreOf(ui("weishi")->getChildByName("naifen_dongwu")));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->isMilkReady() && !foxRoom()->isPouring(); }, 6, "the milk"));
     feedFox();
     if (HasFatalFailure()) return;
     interrupt("the end");

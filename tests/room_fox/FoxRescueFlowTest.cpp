@@ -26,9 +26,9 @@ int particleSystemsOn(ve::Node* parent) {
 } // namespace
 
 TEST_F(FoxRoomTest, TheWholeRescueFromTheSelectionToTheFedFox) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
-    FoxMediator* r = room();
+    FoxMediator* r = foxRoom();
     EXPECT_EQ(audio.currentMusic(), "fox.mp3");
     // The fox has got up and lies in its place, shaking off the snow; only the broom is in view.
     EXPECT_EQ(track(0), "");
@@ -142,28 +142,28 @@ TEST_F(FoxRoomTest, TheWholeRescueFromTheSelectionToTheFedFox) {
 }
 
 TEST_F(FoxRoomTest, LeavingAndComingBackStartsTheRescueAgain) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     sweepSnow();
     if (HasFatalFailure()) return;
     backKey();
-    ASSERT_TRUE(runUntil([this] { return GameScene::_houseIndex == 4 && room() == nullptr && findInScene("quyu_dongwu"); }, 3,
+    ASSERT_TRUE(waitUntil([this] { return GameScene::_houseIndex == 4 && foxRoom() == nullptr && find("quyu_dongwu"); }, 3,
                          "the selection"));
     runFor(0.5);
-    tap(centreOf(findInScene("quyu_dongwu")));
-    ASSERT_TRUE(runUntil([this] { return room() != nullptr; }, 2, "the fox room again"));
+    press(centreOf(find("quyu_dongwu")));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom() != nullptr; }, 2, "the fox room again"));
     // Nothing of the last visit: no fox until the card has gone, every patch back, the broom out of view.
     EXPECT_EQ(fox(), nullptr);
-    EXPECT_EQ(room()->getStage(), 0);
-    EXPECT_EQ(childrenShown(room()->getPlayerNode()), 7);
+    EXPECT_EQ(foxRoom()->getStage(), 0);
+    EXPECT_EQ(childrenShown(foxRoom()->getPlayerNode()), 7);
     EXPECT_NEAR(ui("saojixue")->getPositionX(), -600, 0.01);
     EXPECT_FALSE(shown("jianshengzi"));
     runFor(0.6);
-    tap(centreOf(findInScene("chahao_chahua_velmora")));
-    ASSERT_TRUE(runUntil([this] { return fox() != nullptr; }, 2, "the fox"));
+    press(centreOf(find("chahao_chahua_velmora")));
+    ASSERT_TRUE(waitUntil([this] { return fox() != nullptr; }, 2, "the fox"));
     frames(1);
     EXPECT_EQ(track(0), "qishen");
-    ASSERT_TRUE(runUntil([this] { return room()->getStage() == 1; }, 4, "the broom called in"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getStage() == 1; }, 4, "the broom called in"));
 }
 
 } // namespace fox_room

@@ -16,7 +16,7 @@ int shownPatches(ve::Node* snow) {
 } // namespace
 
 TEST_F(FoxRoomTest, AStrokeOverAFadingPatchSweepsNothingMoreAndTheStepWaitsForEveryPatch) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     ve::Node* first = snow("jixue1_1dongwu");
     // Off the patch straight down, where no other patch lies.
@@ -27,7 +27,7 @@ TEST_F(FoxRoomTest, AStrokeOverAFadingPatchSweepsNothingMoreAndTheStepWaitsForEv
         slide(at, p);
         at = p;
     }
-    EXPECT_EQ(shownPatches(room()->getPlayerNode()), 7);
+    EXPECT_EQ(shownPatches(foxRoom()->getPlayerNode()), 7);
     double sweptAt = -1;
     for (int i = 1; i <= 8; ++i) {
         move(off + (on - off) * (float(i) / 8));
@@ -42,7 +42,7 @@ TEST_F(FoxRoomTest, AStrokeOverAFadingPatchSweepsNothingMoreAndTheStepWaitsForEv
         EXPECT_EQ(first->getNumberOfRunningActions(), 1u);
     }
     // 255 × 0.01 s after the first touch it is gone, not later.
-    ASSERT_TRUE(runUntil([&] { return !first->isVisible(); }, 3, "the first patch gone"));
+    ASSERT_TRUE(waitUntil([&] { return !first->isVisible(); }, 3, "the first patch gone"));
     EXPECT_NEAR(now() - sweptAt, 2.55, 1.5 * FRAME);
 
     // Every other patch but the last: the step is not over while one patch shows.
@@ -54,18 +54,18 @@ TEST_F(FoxRoomTest, AStrokeOverAFadingPatchSweepsNothingMoreAndTheStepWaitsForEv
         at = broomFingerFor(points[i]);
     }
     runFor(3);
-    EXPECT_EQ(shownPatches(room()->getPlayerNode()), 1);
-    EXPECT_EQ(room()->getStage(), 1);
+    EXPECT_EQ(shownPatches(foxRoom()->getPlayerNode()), 1);
+    EXPECT_EQ(foxRoom()->getStage(), 1);
     EXPECT_TRUE(audioTimes("playEffect", "buttonclothes.mp3").empty());
     slide(at, broomFingerFor(points.back()));
-    ASSERT_TRUE(runUntil([this] { return room()->getStage() == 2; }, 6, "the scissors called in"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getStage() == 2; }, 6, "the scissors called in"));
     up(broomFingerFor(points.back()));
     runFor(2);
     EXPECT_EQ(audioTimes("playEffect", "buttonclothes.mp3").size(), 1u);
 }
 
 TEST_F(FoxRoomTest, TheBroomLetGoEarlyFliesHomeThenItsGroupSlidesOut) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     ve::Node* broom = ui("tiaozhou_dongwu");
     const ve::Vec2 home = centreOf(broom);
@@ -77,33 +77,33 @@ TEST_F(FoxRoomTest, TheBroomLetGoEarlyFliesHomeThenItsGroupSlidesOut) {
     up(at);
     runFor(0.4);
     // Home again and shown while the last patches still fade.
-    EXPECT_EQ(room()->getDropIcon(), nullptr);
+    EXPECT_EQ(foxRoom()->getDropIcon(), nullptr);
     EXPECT_TRUE(broom->isVisible());
     EXPECT_NEAR(centreOf(broom).x, home.x, 0.5);
-    EXPECT_EQ(room()->getStage(), 1);
-    ASSERT_TRUE(runUntil([this] { return room()->getStage() == 2; }, 6, "the scissors called in"));
+    EXPECT_EQ(foxRoom()->getStage(), 1);
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getStage() == 2; }, 6, "the scissors called in"));
     EXPECT_NEAR(ui("saojixue")->getPositionX(), -500, 0.01);
     EXPECT_LT(centreOf(broom).x, 0);
     EXPECT_EQ(audioTimes("playEffect", "buttonclothes.mp3").size(), 1u);
 }
 
 TEST_F(FoxRoomTest, ThreeCutsThenTheFireArrivesOnePointThreeSecondsAfterTheScissorsLeave) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     sweepSnow();
     if (HasFatalFailure()) return;
     const ve::Vec2 at = pickUp(ui("jiandao_dongwu"));
-    EXPECT_NE(room()->getChildByTag(123), nullptr) << "the hint arrow";
+    EXPECT_NE(foxRoom()->getChildByTag(123), nullptr) << "the hint arrow";
     const ve::Vec2 cut(CUT_X, CUT_Y);
     slide(at, cut);
     runFor(0.45);
     move(cut + ve::Vec2(1, 1));
     frames(1);
-    EXPECT_EQ(room()->getChildByTag(123), nullptr);
+    EXPECT_EQ(foxRoom()->getChildByTag(123), nullptr);
     // The scissors stay on the rope however the finger moves.
-    const ve::Vec2 iconAt = room()->getDropIcon()->getPosition();
+    const ve::Vec2 iconAt = foxRoom()->getDropIcon()->getPosition();
     slide(cut, ve::Vec2(600, 600));
-    EXPECT_EQ(room()->getDropIcon()->getPosition(), iconAt);
+    EXPECT_EQ(foxRoom()->getDropIcon()->getPosition(), iconAt);
 
     struct Cut {
         int n;
@@ -115,7 +115,7 @@ TEST_F(FoxRoomTest, ThreeCutsThenTheFireArrivesOnePointThreeSecondsAfterTheSciss
         {3, {"shengzi1_2_dongwu"}, {"shengzidonghua3_dongwu"}},
     };
     for (const Cut& c : cuts) {
-        ASSERT_TRUE(runUntil([&] { return room()->getRopeCuts() == c.n; }, 1, "cut " + std::to_string(c.n)));
+        ASSERT_TRUE(waitUntil([&] { return foxRoom()->getRopeCuts() == c.n; }, 1, "cut " + std::to_string(c.n)));
         for (const char* name : c.shown) EXPECT_TRUE(shown(name)) << "cut " << c.n << ": " << name;
         for (const char* name : c.hidden) EXPECT_FALSE(shown(name)) << "cut " << c.n << ": " << name;
     }
@@ -124,27 +124,27 @@ TEST_F(FoxRoomTest, ThreeCutsThenTheFireArrivesOnePointThreeSecondsAfterTheSciss
     EXPECT_NEAR(sounds[1] - sounds[0], 0.4, 0.02);
     EXPECT_NEAR(sounds[2] - sounds[1], 0.4, 0.02);
 
-    ASSERT_TRUE(runUntil([this] { return room()->getDropIcon() == nullptr; }, 3, "the scissors gone"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getDropIcon() == nullptr; }, 3, "the scissors gone"));
     const double leftAt = now();
     EXPECT_FALSE(shown("jiandao_dongwu"));
-    ASSERT_TRUE(runUntil([this] { return room()->getStage() == 3; }, 3, "the fire called in"));
+    ASSERT_TRUE(waitUntil([this] { return foxRoom()->getStage() == 3; }, 3, "the fire called in"));
     EXPECT_NEAR(now() - leftAt, 1.3, 1.5 * FRAME + 0.001);
     EXPECT_TRUE(shown("shenghuo"));
     up(ve::Vec2(600, 600));
 }
 
 TEST_F(FoxRoomTest, ScissorsLetGoShortOfTheRopeFlyHomeAndCutNothing) {
-    enterRoom();
+    enterFoxRoom();
     if (HasFatalFailure()) return;
     sweepSnow();
     if (HasFatalFailure()) return;
     ve::Node* scissors = ui("jiandao_dongwu");
     dragTool(scissors, {ve::Vec2(600, 700)});
-    EXPECT_EQ(room()->getChildByTag(123), nullptr);
+    EXPECT_EQ(foxRoom()->getChildByTag(123), nullptr);
     runFor(0.4);
-    EXPECT_EQ(room()->getDropIcon(), nullptr);
+    EXPECT_EQ(foxRoom()->getDropIcon(), nullptr);
     EXPECT_TRUE(scissors->isVisible());
-    EXPECT_EQ(room()->getRopeCuts(), 0);
+    EXPECT_EQ(foxRoom()->getRopeCuts(), 0);
     EXPECT_TRUE(shown("shengzi1_1_dongwu"));
     // And they still cut afterwards.
     cutRopes();
