@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameScene.h"
@@ -14,22 +13,22 @@
 
 namespace queen_test {
 
-void QueenRoomTest::tapAt(const ve::Vec2& p) {
-    press(p);
-    frames(1);
+void SalonPlay::tapAt(const ve::Vec2& p) {
+    _game.press(p);
+    _game.frames(1);
 }
 
-void QueenRoomTest::pull(const ve::Vec2& from, const ve::Vec2& to, int steps) {
-    down(from);
-    frames(1);
+void SalonPlay::pull(const ve::Vec2& from, const ve::Vec2& to, int steps) {
+    _game.down(from);
+    _game.frames(1);
     slide(from, to, steps);
 }
 
-void QueenRoomTest::slide(const ve::Vec2& from, const ve::Vec2& to, int steps) {
+void SalonPlay::slide(const ve::Vec2& from, const ve::Vec2& to, int steps) {
     for (int i = 1; i <= steps; ++i) {
         const float f = float(i) / float(steps);
-        move(from + (to - from) * f);
-        frames(1);
+        _game.move(from + (to - from) * f);
+        _game.frames(1);
     }
 }
 
@@ -49,38 +48,38 @@ ve::Node* walk(ve::Node* at, const std::string& path, bool anywhere) {
 }
 } // namespace
 
-ve::Node* QueenRoomTest::node(const std::string& path) const {
-    return walk(ve::Director::getInstance()->getRunningScene(), path, true);
+ve::Node* SalonPlay::node(const std::string& path) const {
+    return walk(_game.runningScene(), path, true);
 }
 
-ve::Node* QueenRoomTest::onStand(const std::string& path) const {
+ve::Node* SalonPlay::onStand(const std::string& path) const {
     ve::Node* player = salon() ? salon()->getPlayerNode() : nullptr;
     return walk(player ? player->getChildByName("wangguan") : nullptr, path, false);
 }
 
-ve::Vec2 QueenRoomTest::anchorOf(const ve::Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+ve::Vec2 SalonPlay::anchorOf(const ve::Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
 
-std::string QueenRoomTest::pictureOf(const ve::Node* node) {
+std::string SalonPlay::pictureOf(const ve::Node* node) {
     auto* sprite = dynamic_cast<const ve::Sprite*>(node);
     return sprite ? sprite->getPictureName() : std::string();
 }
 
-QueenMediator* QueenRoomTest::salon() const { return QueenMediator::makeupMediatorInstance; }
-int QueenRoomTest::house() const { return GameScene::_houseIndex; }
+QueenMediator* SalonPlay::salon() const { return QueenMediator::makeupMediatorInstance; }
+int SalonPlay::house() const { return GameScene::_houseIndex; }
 
-void QueenRoomTest::enterSalon() {
-    ASSERT_TRUE(launch());
-    ASSERT_TRUE(enterRoom(0));
+void SalonPlay::enterSalon() {
+    ASSERT_TRUE(_game.launch());
+    ASSERT_TRUE(_game.enterRoom(0));
     ASSERT_NE(salon(), nullptr);
-    for (const auto& e : events("room"))
+    for (const auto& e : _game.events("room"))
         if (e.value("house", -1) == 0) builtAt = e.value("t", 0.0);
     // The tray glides from its last page to its first over 3 s from the build.
-    ASSERT_TRUE(waitUntil([] { return QueenMediator::_node && QueenMediator::_node->getNumberOfRunningActions() == 0; },
+    ASSERT_TRUE(_game.waitUntil([] { return QueenMediator::_node && QueenMediator::_node->getNumberOfRunningActions() == 0; },
                           4, "the tray at rest"));
     ASSERT_EQ(QueenMediator::_node->getPositionX(), 0);
 }
 
-void QueenRoomTest::turnTrayTo(int page) {
+void SalonPlay::turnTrayTo(int page) {
     ve::Node* tray = QueenMediator::_node;
     ASSERT_NE(tray, nullptr);
     for (int tries = 0; tries < 4 && int(-tray->getPositionX() / 768 + 0.5f) != page; ++tries) {
@@ -88,51 +87,51 @@ void QueenRoomTest::turnTrayTo(int page) {
         // A slide over the dressing table's empty middle, away from the tools.
         const float dir = page > at ? -1.f : 1.f;
         pull({384 - dir * 150, 40}, {384 + dir * 150, 40}, 10);
-        up({384 + dir * 150, 40});
-        runFor(0.4);
+        _game.up({384 + dir * 150, 40});
+        _game.runFor(0.4);
     }
     ASSERT_EQ(int(-tray->getPositionX() / 768 + 0.5f), page) << "the tray did not turn";
 }
 
-void QueenRoomTest::pickUp(ve::Node* tool) {
+void SalonPlay::pickUp(ve::Node* tool) {
     ASSERT_NE(tool, nullptr);
-    const ve::Vec2 at = centreOf(tool);
+    const ve::Vec2 at = support::GameSession::centreOf(tool);
     pull(at, at + ve::Vec2(0, 60), 6);
     ASSERT_NE(salon()->getDropIcon(), nullptr) << tool->getName() << " was not picked up";
 }
 
-void QueenRoomTest::startHairCare() {
+void SalonPlay::startHairCare() {
     pickUp(node("page1/shuzi2_wanghou_dressup"));
-    const ve::Vec2 from = centreOf(node("page1/shuzi2_wanghou_dressup")) + ve::Vec2(0, 60);
+    const ve::Vec2 from = support::GameSession::centreOf(node("page1/shuzi2_wanghou_dressup")) + ve::Vec2(0, 60);
     slide(from, {395, 510}, 10);
     ASSERT_EQ(salon()->getHeadType(), 1) << "the brush over the hair did not start hair care";
-    up({395, 510});
+    _game.up({395, 510});
     // The brush falls away, the comb rises to its place and the mirror settles.
-    runFor(1.6);
+    _game.runFor(1.6);
 }
 
-void QueenRoomTest::combStroke(const ve::Vec2& along) {
+void SalonPlay::combStroke(const ve::Vec2& along) {
     FuncState* state = salon()->getFuncState();
     ASSERT_NE(state, nullptr);
     const int step = state->getStep(), index = state->getIndex();
     ve::Node* guide = node("shutoubeimian/" + HairState::frameName(step + 1, index + 2));
     ASSERT_NE(guide, nullptr);
     ve::Node* comb = node("page1/shuzi_wanghou_dressup");
-    ASSERT_TRUE(waitUntil([&] { return isShown(comb) && comb->getNumberOfRunningActions() == 0; }, 2,
+    ASSERT_TRUE(_game.waitUntil([&] { return support::GameSession::isShown(comb) && comb->getNumberOfRunningActions() == 0; }, 2,
                          "the comb back in the tray"));
     pickUp(comb);
     // The comb's teeth count, 50 points left of and above the finger: into the start square in one move.
     const ve::Vec2 start = anchorOf(guide) + ve::Vec2(100, -100);
-    move(start);
-    frames(1);
+    _game.move(start);
+    _game.frames(1);
     slide(start, start + along, 8);
-    frames(2);
-    up(start + along);
+    _game.frames(2);
+    _game.up(start + along);
     // The comb flies home (or away at a clip step) and the next guide fades in.
-    runFor(0.6);
+    _game.runFor(0.6);
 }
 
-ve::Vec2 QueenRoomTest::strokeFor(int step, int index) {
+ve::Vec2 SalonPlay::strokeFor(int step, int index) {
     // Each stroke's direction, written out as a child is shown it: D down, U up, R right, L left, C clip.
     static const char* const kStrokes[13] = {"D", "UUU", "D", "LD", "D", "LD", "DD", "CU", "D", "RL", "D", "R", "C"};
     const char way = step >= 0 && step < 13 && index < int(std::strlen(kStrokes[step])) ? kStrokes[step][index] : 'C';
@@ -145,35 +144,35 @@ ve::Vec2 QueenRoomTest::strokeFor(int step, int index) {
     }
 }
 
-void QueenRoomTest::fastenClip() {
+void SalonPlay::fastenClip() {
     FuncState* state = salon()->getFuncState();
     ASSERT_NE(state, nullptr);
     ve::Node* clip = node("shutoubeimian/faka_wanghou_dressup");
     // The comb's flight out of the hand ends its drag; one gesture at a time.
-    ASSERT_TRUE(waitUntil([&] { return isShown(clip) && clip->getNumberOfRunningActions() == 0 && !salon()->getDropTargetNode(); },
+    ASSERT_TRUE(_game.waitUntil([&] { return support::GameSession::isShown(clip) && clip->getNumberOfRunningActions() == 0 && !salon()->getDropTargetNode(); },
                          2, "the clip tray in and the comb away"));
     ve::Node* target = node("shutoubeimian/" + HairState::frameName(state->getStep() + 1, state->getIndex() + 2));
     ASSERT_NE(target, nullptr);
-    const ve::Vec2 at = centreOf(clip);
+    const ve::Vec2 at = support::GameSession::centreOf(clip);
     pull(at, at + ve::Vec2(0, 60), 6);
     ASSERT_NE(salon()->getDropIcon(), nullptr) << "the clip was not picked up";
     const ve::Vec2 grab = salon()->getGrabOffset();
     slide(at + ve::Vec2(0, 60), anchorOf(target) + grab, 10);
-    runFor(0.3);
-    up(anchorOf(target) + grab);
+    _game.runFor(0.3);
+    _game.up(anchorOf(target) + grab);
     // The frame fades in over 1 s before the next stroke's guide comes.
-    runFor(1.2);
+    _game.runFor(1.2);
 }
 
-void QueenRoomTest::finishHairCare() {
+void SalonPlay::finishHairCare() {
     startHairCare();
     for (int guard = 0; guard < 40 && salon()->getFuncState(); ++guard) {
         auto* hair = dynamic_cast<HairState*>(salon()->getFuncState());
         ASSERT_NE(hair, nullptr);
         if (hair->isFaka()) {
             fastenClip();
-            if (hair->getStep() == 12) runFor(2.5);
-            else runFor(1.0);
+            if (hair->getStep() == 12) _game.runFor(2.5);
+            else _game.runFor(1.0);
         } else {
             combStroke(strokeFor(hair->getStep(), hair->getIndex()));
         }
@@ -181,24 +180,24 @@ void QueenRoomTest::finishHairCare() {
     ASSERT_EQ(salon()->getFuncState(), nullptr) << "hair care did not finish";
 }
 
-void QueenRoomTest::openList(const char* box) {
+void SalonPlay::openList(const char* box) {
     turnTrayTo(2);
     ve::Node* opener = node(std::string("page3/") + box);
     ASSERT_NE(opener, nullptr);
-    tapAt(centreOf(opener));
+    tapAt(support::GameSession::centreOf(opener));
     // The rack slides in and the list's hint runs to its start.
-    runFor(1.0);
+    _game.runFor(1.0);
     ASSERT_TRUE(salon()->isRackShown());
 }
 
-ve::Sprite* QueenRoomTest::listPicture(int k) const {
+ve::Sprite* SalonPlay::listPicture(int k) const {
     ve::Node* area = node("quyu_zhuomian2_wanghou_dressup");
     auto* list = area ? dynamic_cast<ListMediator*>(area->getChildByTag(QueenMediator::TAG_LIST)) : nullptr;
     ListIconMediator* item = list ? list->itemAt(k) : nullptr;
     return item ? item->getPicture() : nullptr;
 }
 
-ve::Vec2 QueenRoomTest::listItemPoint(int k) {
+ve::Vec2 SalonPlay::listItemPoint(int k) {
     ve::Sprite* picture = listPicture(k);
     EXPECT_NE(picture, nullptr);
     if (!picture) return {};
@@ -209,7 +208,7 @@ ve::Vec2 QueenRoomTest::listItemPoint(int k) {
     for (int tries = 0; tries < 8; ++tries) {
         float dy = 0;
         if (picture->isRunning()) {
-            const ve::Vec2 c = centreOf(picture);
+            const ve::Vec2 c = support::GameSession::centreOf(picture);
             if (c.y > box.getMinY() + 60 && c.y < box.getMaxY() - 60) return c;
             dy = c.y < box.getMinY() + 60 ? 200.f : -200.f;
         } else {
@@ -221,40 +220,40 @@ ve::Vec2 QueenRoomTest::listItemPoint(int k) {
         }
         const ve::Vec2 from(box.getMidX(), box.getMidY() - dy / 2);
         pull(from, from + ve::Vec2(0, dy), 10);
-        up(from + ve::Vec2(0, dy));
-        runFor(1.0);
+        _game.up(from + ve::Vec2(0, dy));
+        _game.runFor(1.0);
     }
     ADD_FAILURE() << "list item " << k << " never came into view";
-    return centreOf(picture);
+    return support::GameSession::centreOf(picture);
 }
 
-void QueenRoomTest::chooseCrownByTap(int crown) {
+void SalonPlay::chooseCrownByTap(int crown) {
     openList("wangguanbox_wanghou_dressup");
     tapAt(listItemPoint(crown));
     // Flight 0.9 s, reveal, 1 s, then the stand, the crown rising and the gems hopping out.
-    ASSERT_TRUE(waitUntil([this] { return salon()->getHeadType() == 2; }, 3, "the gem game"));
-    runFor(4.5);
+    ASSERT_TRUE(_game.waitUntil([this] { return salon()->getHeadType() == 2; }, 3, "the gem game"));
+    _game.runFor(4.5);
 }
 
-void QueenRoomTest::setGem(int crown, int gem) {
+void SalonPlay::setGem(int crown, int gem) {
     const std::string name = WangguanState::gemName(crown, gem);
     ve::Node* stone = onStand(std::to_string(crown) + "/" + name);
     ve::Node* setting = onStand(std::to_string(crown) + "/wangguan" + std::to_string(crown) + "/" + name);
     ASSERT_NE(stone, nullptr);
     ASSERT_NE(setting, nullptr);
-    const ve::Vec2 at = centreOf(stone);
+    const ve::Vec2 at = support::GameSession::centreOf(stone);
     pull(at, at + ve::Vec2(0, 60), 6);
     ASSERT_NE(salon()->getDropIcon(), nullptr) << "gem " << gem << " was not picked up";
     const ve::Vec2 grab = salon()->getGrabOffset();
     slide(at + ve::Vec2(0, 60), anchorOf(setting) + grab, 10);
-    runFor(0.3);
-    up(anchorOf(setting) + grab);
-    runFor(0.8);
+    _game.runFor(0.3);
+    _game.up(anchorOf(setting) + grab);
+    _game.runFor(0.8);
 }
 
-std::vector<double> QueenRoomTest::effectTimes(const std::string& file) const {
+std::vector<double> SalonPlay::effectTimes(const std::string& file) const {
     std::vector<double> times;
-    for (const auto& e : events("audio", "op", "playEffect"))
+    for (const auto& e : _game.events("audio", "op", "playEffect"))
         if (e.value("file", "") == file) times.push_back(e.value("t", 0.0));
     return times;
 }

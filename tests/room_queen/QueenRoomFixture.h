@@ -1,8 +1,9 @@
-// The queen's salon played through the shared harness (support::GameTest): the real game from the
-// built asset pack, frames of exactly 1/60 s, a finger that presses, pulls, slides and taps where the
-// room's nodes are drawn. On top of the harness it walks into the salon until the tray rests on its
-// first page, and knows the gestures of each activity (a comb stroke, a clip, the brush over the hair, a
-// list item, a gem), so a test can stop anywhere and look at what a child would see and hear.
+// The queen's salon played through the shared harness: SalonPlay drives a support::GameSession (the real
+// game from the built asset pack, frames of exactly 1/60 s) with a finger that presses, pulls, slides and
+// taps where the room's nodes are drawn. It walks into the salon until the tray rests on its first page
+// and knows the gestures of each activity (a comb stroke, a clip, the brush over the hair, a list item, a
+// gem), so a test can stop anywhere and look at what a child would see and hear. QueenRoomTest is the
+// scenario tests' fixture (support::GameTest with these gestures); the random runs drive their own session.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ class QueenMediator;
 
 namespace queen_test {
 
-class QueenRoomTest : public support::GameTest {
-protected:
+class SalonPlay {
+public:
+    explicit SalonPlay(support::GameSession& game) : _game(game) {}
+
     // Down and up with a frame between, then a frame for the answer.
     void tapAt(const ve::Vec2& p);
     // Down at `from`, then moves one frame apart to `to`; the finger stays down.
@@ -71,6 +74,14 @@ protected:
 
     // When the salon was last built (its mediator placed on stage).
     double builtAt = 0;
+
+private:
+    support::GameSession& _game;
+};
+
+class QueenRoomTest : public support::GameTest, public SalonPlay {
+protected:
+    QueenRoomTest() : SalonPlay(static_cast<support::GameSession&>(*this)) {}
 };
 
 } // namespace queen_test
