@@ -142,9 +142,11 @@ void DressUpRoomTest::tapItem(int k) {
             return;
         }
         // Lower items come up when the finger pushes the strip up.
-        bool below = !inCell;
-        if (inCell) below = box.getMinY() < area.getMinY();
-        else if (ListIconMediator* first = item(0)) below = first->getParent() && first->getParent()->getParent();
+        bool below = inCell && box.getMinY() < area.getMinY();
+        if (!inCell) {
+            for (int i = 0; ListIconMediator* other = item(i); ++i)
+                if (other->getParent() && other->getParent()->getParent()) below = i < k;
+        }
         const ve::Vec2 from(area.getMidX(), area.getMidY() + (below ? -120.0f : 120.0f));
         const ve::Vec2 to(from.x, from.y + (below ? 240.0f : -240.0f));
         down(from);
