@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iostream>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -58,7 +59,10 @@ bool HostSession::launch() {
     if (_launched) return fail("the session was already launched");
     // Everything named on the command line is checked before anything is installed.
     std::string error;
-    if (!_options.script.empty() && !loadScript(_options.script, _script, error)) return fail(error);
+    if (!checkOptionFiles(_options, error)) return fail(error);
+    std::vector<std::string> warnings;
+    if (!_options.script.empty() && !loadScript(_options.script, _script, error, &warnings)) return fail(error);
+    for (const std::string& warning : warnings) std::cerr << "velmora: warning: " << warning << '\n';
     if (!_options.settings.empty() && !applyHostSettingsFile(_options.settings, error)) return fail(error);
     if (!_options.trace.empty() && !_trace.open(_options.trace))
         return fail("cannot write the trace '" + _options.trace + "'");
@@ -135,10 +139,14 @@ void HostSession::deliverDueEvents() {
 
 void HostSession::deliver(const ScriptEvent& event) {
     using Phase = ve::EventDispatcher::TouchPhase;
+    auto scripted = [this](Phase phase, const ve::Vec2& point) {
+        if (scriptedTouch) scriptedTouch(phase, point);
+        else touch(phase, point);
+    };
     switch (event.kind) {
-    case ScriptEvent::Kind::DOWN: touch(Phase::BEGAN, event.point); break;
-    case ScriptEvent::Kind::MOVE: touch(Phase::MOVED, event.point); break;
-    case ScriptEvent::Kind::UP: touch(Phase::ENDED, event.point); break;
+    case ScriptEvent::Kind::DOWN: scripted(Phase::BEGAN, event.point); break;
+    case ScriptEvent::Kind::MOVE: scripted(Phase::MOVED, event.point); break;
+    case ScriptEvent::Kind::UP: scripted(Phase::ENDED, event.point); break;
     case ScriptEvent::Kind::KEY_BACK: backKey(); break;
     case ScriptEvent::Kind::PAUSE: enterBackground(); break;
     case ScriptEvent::Kind::RESUME: enterForeground(); break;

@@ -38,6 +38,9 @@ public:
     // Writes the drawn frame as a PNG at the path; the window host fills it. Unset, screenshots are skipped
     // with a log line.
     std::function<bool(const std::string& path)> screenshotWriter;
+    // Where the script's touches go; the window host sends them the way of its mouse. Unset, they go
+    // straight to the game.
+    std::function<void(ve::EventDispatcher::TouchPhase, const ve::Vec2&)> scriptedTouch;
 
     // Reads the settings and the script, opens the trace, installs everything and launches the game (or
     // the preview). False with error() set when something named on the command line cannot be used.

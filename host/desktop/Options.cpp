@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -53,13 +54,17 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.headless = true;
             continue;
         }
+        if (option == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         if (option.rfind("--", 0) != 0) {
             error = "unexpected argument '" + option + "'";
             return false;
         }
         static const char* const withValue[] = {"--size", "--assets", "--seconds", "--script", "--trace",
                                                 "--dump", "--screenshot", "--seed", "--preview", "--settings",
-                                                "--frame-times"};
+                                                "--frame-times", "--pictures"};
         bool known = false;
         for (const char* name : withValue) known = known || option == name;
         if (!known) {
@@ -103,6 +108,24 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.settings = value;
         } else if (option == "--frame-times") {
             options.frameTimes = value;
+        } else if (option == "--pictures") {
+            options.pictures = value;
+        }
+    }
+    return true;
+}
+
+bool checkOptionFiles(const Options& options, std::string& error) {
+    for (const std::string& folder : options.assets) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(folder, ec);
+        if (!std::filesystem::exists(status)) {
+            error = "--assets '" + folder + "': no such folder";
+            return false;
+        }
+        if (!std::filesystem::is_directory(status)) {
+            error = "--assets '" + folder + "': a file, not a folder";
+            return false;
         }
     }
     return true;
@@ -120,20 +143,31 @@ Options:
   --size WxH           window size in points, such as 640x960 (headless default
                        768x1024)
   --assets DIR         a folder searched for assets before the built-in pack;
-                       give it several times to search several folders in order
+                       give it several times to search several folders in order;
+                       a missing folder, or a file, is an error
   --seconds S          stop after S seconds of simulated time (without it a
                        headless run goes on until the game ends itself)
-  --script FILE        play the input script FILE (below)
+  --script FILE        play the input script FILE (below); in a window its
+                       touches go where a mouse click would, so a card or prompt
+                       of the host takes them first
   --trace FILE         write the event trace to FILE, one JSON object a line
   --dump T:FILE        at simulated time T, write the running scene's node tree
                        to FILE as JSON; may be given several times
-  --screenshot T:FILE  at simulated time T, write the drawn frame to FILE as PNG;
-                       may be given several times
+  --screenshot T:FILE  at simulated time T, write the drawn frame to FILE as PNG
+                       (in a window: what the window shows, the banner, cards
+                       and prompt included); may be given several times
   --seed N             seed the random generators with N (0 to 4294967295)
                        instead of the clock, for repeatable runs
   --preview NAME       instead of the game, show the one scene file NAME (such
                        as select.csb) centred on the canvas and scaled to fit
   --settings FILE      read the host settings from the JSON file FILE (below)
+  --pictures DIR       where pictures the player saves or mails go (in a folder
+                       "Velmora Tales" inside DIR). Without it a window run uses
+                       the user's pictures folder, and a headless run a new
+                       temporary folder, named on standard error if a picture
+                       goes there (and removed at the end if none does)
+  --verbose            print the game's debug lines on standard error, and the
+                       sound device's own messages
   --frame-times FILE   headless: draw every frame as a window would, and write
                        each frame's update, draw and total time in ms and the
                        pixels drawn to FILE (tab-separated, a header line
@@ -153,7 +187,8 @@ launch; X Y are window points with the origin at the bottom left.
   T resume      the application comes back to the foreground
 Each event is delivered before the first frame whose time is at least T.
 Events are delivered in file order: an event never comes before the one above
-it, so keep the times in rising order.
+it, so keep the times in rising order. A line whose time is before that of a
+line above it waits for that line, with a warning on standard error.
 
 Trace events (each line has "t", the simulated seconds, and "ev"):
   scene  the running scene changed; "layer" is the class of its first layer
@@ -173,7 +208,20 @@ Two more optional keys stand in for a rewarded advertisement:
                         frees every locked item; more, only the one tapped
 In the window, R makes a rewarded advertisement ready, or no longer ready.
 
-Exit status: 0 on success, 1 when the run failed (a file could not be read or
-written), 2 on a bad command line.
+Without a display (no DISPLAY or WAYLAND_DISPLAY a window can open on) the
+program says so and exits with status 1; run it with --headless instead.
+Without a sound device a window run plays silently, with one line saying so.
+
+Warnings (standard error; the run goes on and its status is not changed):
+  a script line out of time order (above); dumps or screenshots whose time the
+  run never reached.
+Errors (a message on standard error and a non-zero exit status):
+  1  the run failed: a file named on the command line is missing or of the
+     wrong kind (an --assets folder that is missing or a file, a --script that
+     is a folder or cannot be read, a settings file that is not valid), a
+     trace, dump or screenshot could not be written, a screenshot could not be
+     taken (such as a --size past what the renderer can draw), no display or
+     no window could be made
+  2  a bad command line
 )";
 }

@@ -27,9 +27,14 @@ struct Options {
     std::string preview;
     std::string settings;
     std::string frameTimes;  // headless: draw every frame and write its times here
+    std::string pictures;    // where saved and mailed pictures go; empty: the run's own default
+    bool verbose = false;    // debug lines on standard error
 };
 
 // The arguments after the program name. False with a one-line reason on the first bad argument.
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+// The files and folders the options name, as far as they can be checked before a run: each --assets
+// must be an existing folder. False with a one-line reason on the first that is not.
+bool checkOptionFiles(const Options& options, std::string& error);
 // The text of --help.
 std::string helpText();

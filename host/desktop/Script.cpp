@@ -1,6 +1,7 @@
 #include "host/desktop/Script.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -59,10 +60,13 @@ bool parseLine(const std::string& text, ScriptEvent& event, std::string& reason)
 
 } // namespace
 
-bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error,
+                 std::vector<std::string>* warnings) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    double latestTime = 0;  // the latest time so far, and its line
+    int latestLine = 0;
     while (std::getline(lines, line)) {
         ++number;
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -74,12 +78,28 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
             error = "line " + std::to_string(number) + ": " + reason;
             return false;
         }
+        if (latestLine > 0 && event.time < latestTime && warnings) {
+            std::ostringstream text;
+            text << "line " << number << ": time " << event.time << " is before the time " << latestTime
+                 << " of line " << latestLine << " above it, so it waits for that line";
+            warnings->push_back(text.str());
+        }
+        if (latestLine == 0 || event.time > latestTime) {
+            latestTime = event.time;
+            latestLine = number;
+        }
         events.push_back(event);
     }
     return true;
 }
 
-bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
+bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error,
+                std::vector<std::string>* warnings) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script '" + path + "' is a folder, not a file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the script '" + path + "'";
@@ -87,9 +107,11 @@ bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::
     }
     std::ostringstream text;
     text << file.rdbuf();
-    if (!parseScript(text.str(), events, error)) {
+    if (!parseScript(text.str(), events, error, warnings)) {
         error = "script '" + path + "' " + error;
         return false;
     }
+    if (warnings)
+        for (std::string& warning : *warnings) warning = "script '" + path + "' " + warning;
     return true;
 }

@@ -15,7 +15,11 @@ struct ScriptEvent {
     int line = 0;
 };
 
-// False with "line N: reason" on the first malformed line.
-bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
-// Reads a script file from a real path (not through the asset look-up).
-bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);
+// False with "line N: reason" on the first malformed line. A line whose time is before the time of a
+// line above it is kept (it waits for that line, as events go in file order) and, when warnings are
+// asked for, named in one "line N: ..." warning, since such a line is almost always a typing mistake.
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error,
+                 std::vector<std::string>* warnings = nullptr);
+// Reads a script file from a real path (not through the asset look-up); a folder is refused.
+bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error,
+                std::vector<std::string>* warnings = nullptr);

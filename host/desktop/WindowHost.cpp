@@ -4,17 +4,24 @@
 // While the window is minimised time still runs but nothing is drawn.
 #include "host/desktop/WindowHost.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include <SDL.h>
 
 #include "engine/audio/SdlMixerAudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "host/desktop/DesktopHostBridge.h"
 #include "host/desktop/DesktopWindow.h"
 #include "host/desktop/HeadlessRenderer.h"
 #include "host/desktop/HostSession.h"
+#include "host/desktop/Options.h"
 #include "host/desktop/WindowInput.h"
 
 namespace {
@@ -26,12 +33,50 @@ const ve::Color4B LETTERBOX(0, 0, 0, 255);
 // The session is made before the window host runs and ends after it returns, and leaving nodes may
 // still stop sounds or call the host then; so the back ends live until the program exits.
 struct WindowBackEnds {
+    explicit WindowBackEnds(const DesktopHostBridge::Options& host) : bridge(host) {}
     ve::SdlMixerAudioEngine audio;
     DesktopHostBridge bridge;
 };
 
-WindowBackEnds& backEnds() {
-    static WindowBackEnds ends;
+// Standard error sent to /dev/null for a scope, when asked.
+class QuietStandardError {
+public:
+    explicit QuietStandardError(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+// SDL falls back to drivers that draw into memory when it finds no display; a window there is one
+// nobody can see, so it counts as a display only when the user asked for that driver by name.
+bool showsOnScreen(const std::string& driver) {
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && driver == asked;
+}
+
+// The first call makes them, with the pictures folder the command line names (else the user's own).
+WindowBackEnds& backEnds(const Options& options) {
+    static WindowBackEnds ends([&] {
+        DesktopHostBridge::Options host;
+        if (!options.pictures.empty()) host.picturesRoot = options.pictures;
+        return host;
+    }());
     return ends;
 }
 
@@ -42,6 +87,7 @@ public:
 
     void run();
     bool writeScreenshot(const std::string& path);
+    void scriptedTouch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point);
 
 private:
     WindowInput::Handlers handlers();
@@ -53,7 +99,8 @@ private:
     DesktopWindow& _window;
     DesktopHostBridge& _bridge;
     WindowInput _input;
-    bool _drawing = false;  // the window's renderer holds this frame's scene
+    bool _drawing = false;        // the window's renderer holds this frame's scene
+    bool _overlayDrawn = false;   // a screenshot has drawn this frame's overlay already
 };
 
 WindowInput::Handlers WindowLoop::handlers() {
@@ -65,6 +112,13 @@ WindowInput::Handlers WindowLoop::handlers() {
     h.enterBackground = [this] { _session.enterBackground(); };
     h.enterForeground = [this] { _session.enterForeground(); };
     return h;
+}
+
+void WindowLoop::scriptedTouch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) {
+    using Phase = ve::EventDispatcher::TouchPhase;
+    if (phase == Phase::BEGAN) _input.press(point);
+    else if (phase == Phase::MOVED) _input.drag(point);
+    else _input.lift(point);
 }
 
 bool WindowLoop::waitForFrame(std::uint64_t frameStart, double interval) {
@@ -114,14 +168,20 @@ void WindowLoop::frame(float dt) {
     bool stepDraws = director->isAnimating();
     if (!stepDraws) director->drawScene(renderer);
     _drawing = true;
+    _overlayDrawn = false;
     _session.advance(dt);
     _drawing = false;
-    _bridge.drawOverlay(renderer, _session.windowSize());
+    if (!_overlayDrawn) _bridge.drawOverlay(renderer, _session.windowSize());
     renderer.present();
 }
 
 bool WindowLoop::writeScreenshot(const std::string& path) {
-    if (_drawing && ve::Director::getInstance()->isAnimating()) return _window.writeFrame(path);
+    if (_drawing && ve::Director::getInstance()->isAnimating()) {
+        // The picture shows what the player sees: the host's banner, cards and prompt over the scene.
+        if (!_overlayDrawn) _bridge.drawOverlay(_window.renderer(), _session.windowSize());
+        _overlayDrawn = true;
+        return _window.writeFrame(path);
+    }
     // Minimised, or the step drew nothing: draw the scene on its own, at one pixel per point.
     ve::Size size = _session.windowSize();
     HeadlessRenderer offscreen(int(size.width + 0.5f), int(size.height + 0.5f));
@@ -130,15 +190,37 @@ bool WindowLoop::writeScreenshot(const std::string& path) {
 
 } // namespace
 
-int runWindowed(HostSession& session, const Options&) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "velmora: no display to open a window on (" << SDL_GetError() << "); try --headless\n";
+int runWindowed(HostSession& session, const Options& options) {
+    // The game's debug lines are for whoever asks for them; a player sees only what goes wrong.
+    ve::log::setStderrEnabled(options.verbose);
+    bool video = false;
+    {
+        // Display and sound libraries print their own complaints while SDL tries its drivers; the
+        // reason that matters is SDL's, told once below.
+        QuietStandardError quiet(!options.verbose);
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!video) {
+        std::cerr << "velmora: no display to open a window on (" << SDL_GetError() << "); run it with --headless\n";
+        return 1;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!showsOnScreen(driver)) {
+        std::cerr << "velmora: no display to open a window on (SDL's '" << driver
+                  << "' video driver shows nothing); run it with --headless, or start a virtual display first: "
+                     "Xvfb :99 & DISPLAY=:99 velmora\n";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
     int status = 0;
     {
-        WindowBackEnds& ends = backEnds();
-        ends.audio.init();
+        WindowBackEnds& ends = backEnds(options);
+        bool sound = false;
+        {
+            QuietStandardError quiet(!options.verbose);
+            sound = ends.audio.init();
+        }
+        if (!sound) std::cerr << "velmora: no sound device (" << SDL_GetError() << "); playing without sound\n";
         session.setAudioEngine(&ends.audio);
         session.setHostBridge(&ends.bridge);
 
@@ -153,6 +235,9 @@ int runWindowed(HostSession& session, const Options&) {
         WindowLoop loop(session, *window, ends.bridge);
         director->setRenderer(&window->renderer());
         session.screenshotWriter = [&loop](const std::string& path) { return loop.writeScreenshot(path); };
+        session.scriptedTouch = [&loop](ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) {
+            loop.scriptedTouch(phase, point);
+        };
         if (session.launch()) {
             loop.run();
             if (session.failures() > 0) {
@@ -164,6 +249,7 @@ int runWindowed(HostSession& session, const Options&) {
             status = 1;
         }
         session.screenshotWriter = nullptr;
+        session.scriptedTouch = nullptr;
         director->setRenderer(nullptr);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -26,27 +26,14 @@ bool WindowInput::handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         windowEvent(event.window);
         return true;
-    case SDL_MOUSEBUTTONDOWN: {
-        if (event.button.button != SDL_BUTTON_LEFT || _finger != Finger::UP || _background) return true;
-        ve::Vec2 point = toPoints(event.button.x, event.button.y);
-        if (clampToCanvas(point) != point) return true;  // in a letterbox bar
-        if (_handlers.overlayTouch && _handlers.overlayTouch(point)) {
-            _finger = Finger::OVERLAY;
-            return true;
-        }
-        _finger = Finger::GAME;
-        if (_handlers.touch) _handlers.touch(Phase::BEGAN, point);
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) press(toPoints(event.button.x, event.button.y));
         return true;
-    }
     case SDL_MOUSEMOTION:
-        if (_finger == Finger::GAME && _handlers.touch)
-            _handlers.touch(Phase::MOVED, clampToCanvas(toPoints(event.motion.x, event.motion.y)));
+        drag(toPoints(event.motion.x, event.motion.y));
         return true;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button != SDL_BUTTON_LEFT) return true;
-        if (_finger == Finger::GAME && _handlers.touch)
-            _handlers.touch(Phase::ENDED, clampToCanvas(toPoints(event.button.x, event.button.y)));
-        _finger = Finger::UP;
+        if (event.button.button == SDL_BUTTON_LEFT) lift(toPoints(event.button.x, event.button.y));
         return true;
     case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;
@@ -80,4 +67,24 @@ void WindowInput::windowEvent(const SDL_WindowEvent& event) {
     default:
         return;
     }
+}
+
+void WindowInput::press(const ve::Vec2& point) {
+    if (_finger != Finger::UP || _background) return;
+    if (clampToCanvas(point) != point) return;  // in a letterbox bar
+    if (_handlers.overlayTouch && _handlers.overlayTouch(point)) {
+        _finger = Finger::OVERLAY;
+        return;
+    }
+    _finger = Finger::GAME;
+    if (_handlers.touch) _handlers.touch(Phase::BEGAN, point);
+}
+
+void WindowInput::drag(const ve::Vec2& point) {
+    if (_finger == Finger::GAME && _handlers.touch) _handlers.touch(Phase::MOVED, clampToCanvas(point));
+}
+
+void WindowInput::lift(const ve::Vec2& point) {
+    if (_finger == Finger::GAME && _handlers.touch) _handlers.touch(Phase::ENDED, clampToCanvas(point));
+    _finger = Finger::UP;
 }

@@ -4,7 +4,8 @@
 // application leaving and re-entering the foreground, and closing the window ends the run.
 // Mouse positions are window coordinates; they become game points (origin bottom left) through the
 // canvas mapping of the last frame. A press in the letterbox bars is no touch; a held finger dragged
-// off the canvas stays on its edge. The overlay (advertising, leave prompt) sees each press first.
+// off the canvas stays on its edge. The overlay (advertising, leave prompt) sees each press first, and
+// a press it takes sends nothing to the game until the finger lifts.
 // Left out: more than one finger, and the wheel.
 #pragma once
 #include <functional>
@@ -35,6 +36,12 @@ public:
 
     // Returns false when the event ends the run.
     bool handle(const SDL_Event& event);
+
+    // The one finger in game points, as the mouse moves it; a script's touches come in here too, so
+    // they meet the overlay and the letterbox as a click does.
+    void press(const ve::Vec2& point);
+    void drag(const ve::Vec2& point);
+    void lift(const ve::Vec2& point);
 
     bool isFingerDown() const { return _finger == Finger::GAME; }
     bool isInBackground() const { return _background; }

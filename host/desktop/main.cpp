@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/render/OffscreenTarget.h"
 #include "host/desktop/DesktopHostBridge.h"
+#include "host/desktop/ExportFolder.h"
 #include "host/desktop/FrameTiming.h"
 #include "host/desktop/HeadlessRenderer.h"
 #include "host/desktop/HostSession.h"
@@ -14,21 +17,16 @@ namespace {
 
 constexpr float HEADLESS_FRAME = 1.0f / 60;
 
-int runHeadless(HostSession& session) {
-    std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
-    // The host answers as it does in a window (pictures go to the user's pictures folder); only its
-    // on-screen cards have no screen to show on.
-    DesktopHostBridge bridge;
-    session.setHostBridge(&bridge);
+int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer) {
     if (!session.launch()) {
         std::cerr << "velmora: " << session.error() << '\n';
         return 1;
     }
-    if (session.options().frameTimes.empty() || !renderer->isValid()) {
+    if (session.options().frameTimes.empty() || !renderer.isValid()) {
         while (!session.finished()) session.advance(HEADLESS_FRAME);
     } else {
         FrameTiming timing;
-        while (!session.finished()) timing.runFrame(session, *renderer, HEADLESS_FRAME);
+        while (!session.finished()) timing.runFrame(session, renderer, HEADLESS_FRAME);
         std::cerr << timing.summaryLine() << '\n';
         if (!timing.writeFile(session.options().frameTimes)) {
             std::cerr << "velmora: cannot write '" << session.options().frameTimes << "'\n";
@@ -36,12 +34,38 @@ int runHeadless(HostSession& session) {
         }
     }
     if (session.pendingOutputs() > 0)
-        std::cerr << "velmora: " << session.pendingOutputs() << " dump(s) or screenshot(s) after the end of the run\n";
+        std::cerr << "velmora: warning: " << session.pendingOutputs() << " dump(s) or screenshot(s) after the end of the run\n";
     if (session.failures() > 0) {
         std::cerr << "velmora: " << session.error() << '\n';
         return 1;
     }
     return 0;
+}
+
+int runHeadless(HostSession& session) {
+    const Options& options = session.options();
+    std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
+    if (!renderer->isValid() && (!options.screenshots.empty() || !options.frameTimes.empty())) {
+        const ve::Size size = session.windowSize();
+        std::cerr << "velmora: cannot draw a picture of " << size.width << "x" << size.height
+                  << " points for the screenshots: the renderer draws up to " << ve::OffscreenTarget::MAX_SIDE
+                  << " a side\n";
+        return 1;
+    }
+    // The host answers as it does in a window, except that pictures go to a folder of the run's own
+    // unless it names one; only the host's on-screen cards have no screen to show on.
+    ExportFolder pictures(options, true);
+    if (!pictures.isUsable()) {
+        std::cerr << "velmora: " << pictures.error() << '\n';
+        return 1;
+    }
+    DesktopHostBridge::Options hostOptions;
+    hostOptions.picturesRoot = pictures.root();
+    DesktopHostBridge bridge(hostOptions);
+    session.setHostBridge(&bridge);
+    const int status = runHeadlessFrames(session, *renderer);
+    if (const std::string note = pictures.finish(); !note.empty()) std::cerr << "velmora: " << note << '\n';
+    return status;
 }
 
 } // namespace
@@ -57,6 +81,7 @@ int main(int argc, char** argv) {
         std::cout << helpText();
         return 0;
     }
+    ve::log::setStderrEnabled(options.verbose);
     HostSession session(options);
     return options.headless ? runHeadless(session) : runWindowed(session, options);
 }
