@@ -69,6 +69,10 @@ int SalonPlay::house() const { return GameScene::_houseIndex; }
 
 void SalonPlay::enterSalon() {
     ASSERT_TRUE(_game.launch());
+    walkIn();
+}
+
+void SalonPlay::walkIn() {
     ASSERT_TRUE(_game.enterRoom(0));
     ASSERT_NE(salon(), nullptr);
     for (const auto& e : _game.events("room"))
@@ -104,7 +108,7 @@ void SalonPlay::startHairCare() {
     pickUp(node("page1/shuzi2_wanghou_dressup"));
     const ve::Vec2 from = support::GameSession::centreOf(node("page1/shuzi2_wanghou_dressup")) + ve::Vec2(0, 60);
     slide(from, {395, 510}, 10);
-    ASSERT_EQ(salon()->getHeadType(), 1) << "the brush over the hair did not start hair care";
+    ASSERT_EQ(salon()->getHeadType(), 1) << "the brush over the hair did not start hair care; " << _game.describe();
     _game.up({395, 510});
     // The brush falls away, the comb rises to its place and the mirror settles.
     _game.runFor(1.6);

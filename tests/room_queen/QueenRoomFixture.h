@@ -43,6 +43,8 @@ public:
 
     // From launch into the salon, past the card, until the tray rests on its first page.
     void enterSalon();
+    // From wherever the launched game is into the salon, until the tray rests on its first page.
+    void walkIn();
     // Brings the tray page (0, 1, 2) in front with a finger's slide along the dressing table.
     void turnTrayTo(int page);
     // Pulls a tray tool up out of the tray; the finger stays down holding it.
