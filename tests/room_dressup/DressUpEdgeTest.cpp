@@ -13,20 +13,20 @@ namespace {
 using Files = std::vector<std::string>;
 
 TEST_F(DressUpRoomTest, TheSameButtonAgainRebuildsTheListInPlaceWithItsHint) {
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
     openCategory(0);
     const ListMediator* first = list();
-    const float rackX = room()->getRackNode()->getPositionX();
+    const float rackX = dressUp()->getRackNode()->getPositionX();
     const double t = now();
     tapNode(button(0));
     EXPECT_EQ(soundFilesSince(t), Files{"jump.mp3"});
     ASSERT_NE(list(), nullptr);
     EXPECT_NE(list(), first);
-    EXPECT_EQ(room()->getListArea()->getChildren().size(), 1u);
+    EXPECT_EQ(dressUp()->getListArea()->getChildren().size(), 1u);
     // The rack does not move; the new list plays its hint again.
-    EXPECT_EQ(room()->getRackNode()->getNumberOfRunningActions(), 0u);
-    EXPECT_FLOAT_EQ(room()->getRackNode()->getPositionX(), rackX);
+    EXPECT_EQ(dressUp()->getRackNode()->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(dressUp()->getRackNode()->getPositionX(), rackX);
     EXPECT_FALSE(list()->getTableView()->getIsScrolling());
     runFor(0.1);
     EXPECT_GT(list()->getTableView()->getContainer()->getNumberOfRunningActions(), 0u);
@@ -35,12 +35,12 @@ TEST_F(DressUpRoomTest, TheSameButtonAgainRebuildsTheListInPlaceWithItsHint) {
     tapNode(button(3));
     EXPECT_EQ(DropMediator::_curListType, 5);
     EXPECT_EQ(list()->numberOfCellsInTableView(nullptr), 7);
-    EXPECT_TRUE(room()->isRackShown());
-    EXPECT_EQ(room()->getRackNode()->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(dressUp()->isRackShown());
+    EXPECT_EQ(dressUp()->getRackNode()->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(DressUpRoomTest, TapsWhileTheRackOrTheListMovesAreIgnored) {
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
     // Table: how long after opening the hair list another button is tapped, and whether it counts.
     struct Case {
@@ -51,7 +51,7 @@ TEST_F(DressUpRoomTest, TapsWhileTheRackOrTheListMovesAreIgnored) {
         SCOPED_TRACE(c.after);
         tapOutside();
         runFor(0.5);
-        ASSERT_FALSE(room()->isRackShown());
+        ASSERT_FALSE(dressUp()->isRackShown());
         tapNode(button(0));
         runFor(c.after);
         const double t = now();
@@ -66,11 +66,11 @@ TEST_F(DressUpRoomTest, TapsWhileTheRackOrTheListMovesAreIgnored) {
     tapNode(button(0));
     runFor(0.1);
     tapOutside();
-    EXPECT_TRUE(room()->isRackShown());
+    EXPECT_TRUE(dressUp()->isRackShown());
 }
 
 TEST_F(DressUpRoomTest, ATapOutsideTheRackAndTheButtonsSendsTheRackAwayWithItsList) {
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
     openCategory(1);
     tapItem(2);
@@ -78,25 +78,25 @@ TEST_F(DressUpRoomTest, ATapOutsideTheRackAndTheButtonsSendsTheRackAwayWithItsLi
     // The girl, the carpet and the empty bar beside the buttons are all outside.
     for (const ve::Vec2& p : {ve::Vec2(300, 60), ve::Vec2(300, 500), ve::Vec2(65, 140)}) {
         SCOPED_TRACE(p.x);
-        ASSERT_TRUE(room()->isRackShown());
+        ASSERT_TRUE(dressUp()->isRackShown());
         const double t = now();
         tap(p);
-        EXPECT_FALSE(room()->isRackShown());
+        EXPECT_FALSE(dressUp()->isRackShown());
         EXPECT_EQ(soundFilesSince(t), Files{});
         EXPECT_EQ(pictureOf(button(1)), "button2_dressup.png");
         runFor(0.25);
-        EXPECT_FALSE(room()->getRackNode()->isVisible());
+        EXPECT_FALSE(dressUp()->getRackNode()->isVisible());
         EXPECT_EQ(list(), nullptr);
         EXPECT_EQ(pictureOf(girlPart("dress_dressup")), "dress3_dressup.png");
         // A tap with the rack away does nothing more; a button brings it back.
         tap(p);
-        EXPECT_FALSE(room()->isRackShown());
+        EXPECT_FALSE(dressUp()->isRackShown());
         openCategory(1);
     }
 }
 
 TEST_F(DressUpRoomTest, NecklaceAndDecorationZeroTakeThePieceOffAndStoreZero) {
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
     openCategory(2);
     tapItem(3);
@@ -152,7 +152,7 @@ std::vector<int> lockedItemsShown(ListMediator* list, int count) {
 }
 
 TEST_F(DressUpRoomTest, WithARewardReadyTheLockedItemsShowTheLockAndTheFirstTapUnlocksInsteadOfDressing) {
-    enterRoom("768x1024", R"({"rewardReady": true, "rewardCount": 1})");
+    enterDressUp("768x1024", R"({"rewardReady": true, "rewardCount": 1})");
     host.addMethod("showRewardedAdJNI", "()V");
     runFor(1.6);
     for (const LockCase& c : kLockCases) {
@@ -166,16 +166,16 @@ TEST_F(DressUpRoomTest, WithARewardReadyTheLockedItemsShowTheLockAndTheFirstTapU
 
         const int k = c.locked.front();
         const std::string before = pictureOf(girlPart(c.node));
-        const int adsBefore = hostCalls("showRewardedAdJNI");
+        const int adsBefore = int(host.count("showRewardedAdJNI"));
         tapItem(k);
         // The advertisement instead of the item; with a reward count of 1 every lock of the list goes.
-        EXPECT_EQ(hostCalls("showRewardedAdJNI"), adsBefore + 1);
+        EXPECT_EQ(int(host.count("showRewardedAdJNI")), adsBefore + 1);
         EXPECT_EQ(pictureOf(girlPart(c.node)), before);
         EXPECT_TRUE(c.flags()[std::size_t(k)]);
         EXPECT_EQ(lockedItemsShown(list(), count), std::vector<int>{});
         tapItem(k);
         EXPECT_EQ(pictureOf(girlPart(c.node)), c.firstWorn);
-        EXPECT_EQ(hostCalls("showRewardedAdJNI"), adsBefore + 1);
+        EXPECT_EQ(int(host.count("showRewardedAdJNI")), adsBefore + 1);
         // Built again, the list locks only the items whose flag is still clear.
         runFor(1.0);
         tapOutside();
@@ -189,7 +189,7 @@ TEST_F(DressUpRoomTest, WithARewardReadyTheLockedItemsShowTheLockAndTheFirstTapU
 }
 
 TEST_F(DressUpRoomTest, WithARewardCountAboveOneOnlyTheTappedLockGoes) {
-    enterRoom("768x1024", R"({"rewardReady": true, "rewardCount": 2})");
+    enterDressUp("768x1024", R"({"rewardReady": true, "rewardCount": 2})");
     runFor(1.6);
     openCategory(0);
     tapItem(5);
@@ -204,7 +204,7 @@ TEST_F(DressUpRoomTest, WithARewardCountAboveOneOnlyTheTappedLockGoes) {
 }
 
 TEST_F(DressUpRoomTest, WithNoRewardReadyNothingIsLocked) {
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
     for (int category : {0, 1, 3}) {
         openCategory(category);
@@ -213,11 +213,11 @@ TEST_F(DressUpRoomTest, WithNoRewardReadyNothingIsLocked) {
     }
     tapItem(6);
     EXPECT_EQ(GameData::getInstance()->getZhuangshiIndex(), 6);
-    EXPECT_EQ(hostCalls("showRewardedAdJNI"), 0);
+    EXPECT_EQ(int(host.count("showRewardedAdJNI")), 0);
 }
 
 TEST_F(DressUpRoomTest, AButtonTappedWhileStillFlyingInComesBackToItsPlace) {
-    enterRoom();
+    enterDressUp();
     // The last button flies for 3 s after the build; the card closed about 1.8 s in.
     ve::Node* last = button(3);
     ASSERT_NE(last->getActionByTag(DressUpMediator::BUTTON_FLY_TAG), nullptr);
@@ -237,9 +237,9 @@ TEST_F(DressUpRoomTest, OnAWideWindowTheRackWaitsWhollyOutsideAndSlidesToItsPlac
         SCOPED_TRACE(c.size);
         TearDown();
         SetUp();
-        enterRoom(c.size);
+        enterDressUp(c.size);
         runFor(1.6);
-        ve::Node* frame = room()->getRackNode()->getChildByName("jiazi_dressup");
+        ve::Node* frame = dressUp()->getRackNode()->getChildByName("jiazi_dressup");
         EXPECT_GE(worldBox(frame).getMinX(), window().width);
         openCategory(0);
         EXPECT_NEAR(worldBox(frame).getMinX(), c.left, 0.5);

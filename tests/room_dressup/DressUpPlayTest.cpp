@@ -23,8 +23,8 @@ int particleSystems(ve::Node* node) {
 }
 
 TEST_F(DressUpRoomTest, TheRoomOpensWithTheGirlInHerOwnClothesAndTheButtonsFlyingIn) {
-    enterRoom();
-    DressUpMediator* r = room();
+    enterDressUp();
+    DressUpMediator* r = dressUp();
     ASSERT_NE(r, nullptr);
     // The buttons fly in one after another (1.2 s to 3 s after the build); by 3.1 s all rest at half
     // their width from the edge.
@@ -48,7 +48,7 @@ TEST_F(DressUpRoomTest, TheRoomOpensWithTheGirlInHerOwnClothesAndTheButtonsFlyin
 }
 
 TEST_F(DressUpRoomTest, TheGirlBlinksEveryThreeSecondsThroughThreeClosingEyePictures) {
-    enterRoom();
+    enterDressUp();
     ve::Node* eyes[] = {girlPart("biyan3_dressup"), girlPart("biyan2_dressup"), girlPart("biyan1_dressup")};
     for (ve::Node* e : eyes) ASSERT_NE(e, nullptr);
     // Sample a few cycles, one frame at a time: the pictures show one at a time, in this order, 0.1 s each.
@@ -93,9 +93,9 @@ TEST_F(DressUpRoomTest, EachCategoryFromItsButtonToTheGirlWearingTheChosenItem) 
         {3, 5, 7, "x.png", "_zhuangshi6_dressup.png", 6, "zhuangshi_dressup", "zhuangshi6_dressup.png", "", "", {},
          {"liftbutton.mp3"}, false, &GameData::getZhuangshiIndex, 6},
     };
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
-    DressUpMediator* r = room();
+    DressUpMediator* r = dressUp();
     ASSERT_NE(r, nullptr);
     const float rackHome = 0;  // the rack's root rests at the window's left edge once in
     for (const CategoryCase& c : cases) {

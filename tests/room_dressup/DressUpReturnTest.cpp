@@ -18,12 +18,6 @@ namespace {
 
 class DressUpReturnTest : public DressUpRoomTest {
 protected:
-    void openMenu() {
-        ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
-        tapNode(MenuLayer::XMenuSprite);
-        runFor(1.1);
-    }
-
     // Chooses items by touch: hair and dress item numbers, -1 leaves the category alone.
     void dress(int hair, int dressItem, int necklace, int zhuangshi) {
         const int items[] = {hair, dressItem, necklace, zhuangshi};
@@ -57,7 +51,7 @@ protected:
             runFor(4.2);
             auto* title = dynamic_cast<StartScene*>(ve::Director::getInstance()->getRunningScene()->getChildren().front());
             ASSERT_NE(title, nullptr);
-            EXPECT_EQ(room(), nullptr);
+            EXPECT_EQ(dressUp(), nullptr);
             tapNode(title->getStartButton());
             runFor(1.5);
             break;
@@ -66,19 +60,16 @@ protected:
             openMenu();
             tapNode(MenuLayer::photoMenuSprite);
             runFor(0.5);
-            PrintScreen* panel = nullptr;
-            for (ve::Node* n : ve::Director::getInstance()->getRunningScene()->getChildren())
-                if ((panel = dynamic_cast<PrintScreen*>(n))) break;
-            ASSERT_NE(panel, nullptr);
-            EXPECT_FALSE(room()->isVisible());
-            tapNode(panel->getCloseButton());
+            ASSERT_NE(panel(), nullptr);
+            EXPECT_FALSE(dressUp()->isVisible());
+            tapNode(panel()->getCloseButton());
             runFor(0.5);
-            EXPECT_TRUE(room()->isVisible());
+            EXPECT_TRUE(dressUp()->isVisible());
             return;
         }
         }
         ASSERT_EQ(GameScene::_houseIndex, 4);
-        EXPECT_EQ(room(), nullptr);
+        EXPECT_EQ(dressUp(), nullptr);
         EXPECT_FALSE(RoomTable::isRunning(Room::DressUp));
         enterFromSelection();
         runFor(1.6);
@@ -105,14 +96,14 @@ TEST_F(DressUpReturnTest, TheSameLookAfterEveryWayOutAndBackIn) {
         SCOPED_TRACE(int(c.way));
         TearDown();
         SetUp();
-        enterRoom();
+        enterDressUp();
         runFor(1.6);
         dress(c.hair, c.dressItem, c.necklace, c.zhuangshi);
-        DressUpMediator* before = room();
+        DressUpMediator* before = dressUp();
         leaveAndReturn(c.way);
-        ASSERT_NE(room(), nullptr);
+        ASSERT_NE(dressUp(), nullptr);
         EXPECT_TRUE(RoomTable::isRunning(Room::DressUp));
-        EXPECT_EQ(c.way == Way::PHOTO_PANEL, room() == before);
+        EXPECT_EQ(c.way == Way::PHOTO_PANEL, dressUp() == before);
         EXPECT_EQ(pictureOf(girlPart("hair_dressup")), c.hairPicture);
         EXPECT_EQ(pictureOf(girlPart("_hair_dressup")),
                   c.hair < 0 ? "touming.png" : "hair" + std::to_string(c.hair + 1) + "_dressup2.png");
@@ -125,15 +116,15 @@ TEST_F(DressUpReturnTest, TheSameLookAfterEveryWayOutAndBackIn) {
         EXPECT_EQ(isShown(girlPart("_chushihair_dressup")), c.hair < 0);
         EXPECT_EQ(isShown(girlPart("chushidress_dressup")), c.dressItem < 0);
         // The look comes back silently, and the room plays on.
-        EXPECT_FALSE(room()->isRackShown());
+        EXPECT_FALSE(dressUp()->isRackShown());
         openCategory(0);
-        EXPECT_TRUE(room()->isRackShown());
+        EXPECT_TRUE(dressUp()->isRackShown());
         EXPECT_NE(list(), nullptr);
     }
 }
 
 TEST_F(DressUpReturnTest, TheMenusRestartClearsTheLook) {
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
     dress(4, 4, 4, 4);
     openMenu();
@@ -155,7 +146,7 @@ TEST_F(DressUpReturnTest, TheMenusRestartClearsTheLook) {
 
 TEST_F(DressUpReturnTest, TheEarringsChosenInTheQueensSalonComeAlong) {
     // The two rooms share the earring choice; the dress-up girl wears it without a necklace.
-    enterRoom();
+    enterDressUp();
     runFor(1.6);
     GameData::getInstance()->setEarringIndex(7);
     backKey();
