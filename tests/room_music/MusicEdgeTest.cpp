@@ -10,13 +10,6 @@
 namespace music_test {
 namespace {
 
-void expectAt(const ve::Node* node, float x, float y, float scale, const char* what) {
-    ASSERT_NE(node, nullptr) << what;
-    EXPECT_NEAR(node->getPositionX(), x, 0.5f) << what;
-    EXPECT_NEAR(node->getPositionY(), y, 0.5f) << what;
-    EXPECT_NEAR(node->getScale(), scale, 0.001f) << what;
-}
-
 int particlesOn(ve::Node* room) {
     int n = 0;
     for (ve::Node* child : room->getChildren())
@@ -40,13 +33,10 @@ TEST_F(MusicRoomTest, ToolsDroppedOffTheirTargetFlyBackAndCanBeTakenAgain) {
         ASSERT_TRUE(tool && shown(tool)) << miss.tool;
         const ve::Vec2 home = tool->getPosition();
         const int step = r->getStep();
-        const ve::Vec2 from = centreOf(tool);
-        press(from, from + ve::Vec2(0, 60), 6);
+        const ve::Vec2 at = pickUp(miss.tool);
         ASSERT_NE(r->getDropIcon(), nullptr) << miss.tool;
         EXPECT_FALSE(tool->isVisible()) << miss.tool;
-        slide(from + ve::Vec2(0, 60), miss.to, 15);
-        up(miss.to);
-        runFor(FRAME);
+        carry(at, miss.to);
         EXPECT_EQ(r->getChildByTag(123), nullptr) << miss.tool << ": the arrow stays";
         ASSERT_TRUE(runUntil([&] { return !r->getDropTargetNode(); }, 1, "the flight home"));
         runFor(1.2);
@@ -183,14 +173,7 @@ TEST_F(MusicRoomTest, PlucksDuringTheAnimationAndAfterTheSecondAreRefused) {
 }
 
 TEST_F(MusicRoomTest, AGlueSpotTouchedAgainCountsOnce) {
-    ASSERT_NO_FATAL_FAILURE(enterRoom());
-    ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
-    ASSERT_NO_FATAL_FAILURE(fitPedal());
-    ASSERT_NO_FATAL_FAILURE(placeHammer());
-    ASSERT_NO_FATAL_FAILURE(beatCymbal());
-    ASSERT_NO_FATAL_FAILURE(parkDrums());
-    ASSERT_NO_FATAL_FAILURE(fitString());
-    ASSERT_NO_FATAL_FAILURE(pluckTwice());
+    ASSERT_NO_FATAL_FAILURE(repairToTheGlue());
     MusicMediator* r = room();
     // Back and forth over the first spot, again after it has counted.
     ve::Vec2 finger = glueOver(takeGlue(), {1, 2, 1, 2, 1});
@@ -207,14 +190,7 @@ TEST_F(MusicRoomTest, AGlueSpotTouchedAgainCountsOnce) {
 // Put down with every spot glued before the counts are in, the glue and its tray leave after a second
 // while the guitar stays in its close-up for the finish; even taken again quickly, the guitar ends in its place.
 TEST_F(MusicRoomTest, TheGluePutDownWithAllSpotsGluedLeavesAndTheFinishStillComes) {
-    ASSERT_NO_FATAL_FAILURE(enterRoom());
-    ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
-    ASSERT_NO_FATAL_FAILURE(fitPedal());
-    ASSERT_NO_FATAL_FAILURE(placeHammer());
-    ASSERT_NO_FATAL_FAILURE(beatCymbal());
-    ASSERT_NO_FATAL_FAILURE(parkDrums());
-    ASSERT_NO_FATAL_FAILURE(fitString());
-    ASSERT_NO_FATAL_FAILURE(pluckTwice());
+    ASSERT_NO_FATAL_FAILURE(repairToTheGlue());
     MusicMediator* r = room();
     const ve::Vec2 finger = glueOver(takeGlue(), {1, 2, 3, 4, 5, 6});
     up(finger);
@@ -223,15 +199,13 @@ TEST_F(MusicRoomTest, TheGluePutDownWithAllSpotsGluedLeavesAndTheFinishStillCome
     expectAt(find("jita"), -600, 50, 2, "guitar left in close-up");
     EXPECT_TRUE(shown(find("jiao/jiaoshui1_yueqi"))) << "the glue flew home";
     // Taken again at once, before its tray leaves: the guitar is already close up and stays so.
-    ve::Node* glue = find("jiao/jiaoshui1_yueqi");
-    const ve::Vec2 from = centreOf(glue);
-    press(from, from + ve::Vec2(0, 60), 6);
+    const ve::Vec2 again = pickUp("jiao/jiaoshui1_yueqi");
     ASSERT_NE(r->getDropIcon(), nullptr);
     runFor(0.7);
     expectAt(find("jita"), -600, 50, 2, "guitar close-up taken again");
     ASSERT_TRUE(runUntil([&] { return r->getGlueCount() == 6; }, 3, "the sixth count"));
     EXPECT_EQ(r->getDropIcon(), nullptr) << "the finish ends the second drag";
-    up(from + ve::Vec2(0, 60));
+    up(again);
     ASSERT_TRUE(runUntil([&] { return r->getChildTouchMode() == 2; }, 4, "the guitar back"));
     runFor(1.5);
     expectAt(find("jita"), 0, 0, 1, "glued guitar");
@@ -240,14 +214,7 @@ TEST_F(MusicRoomTest, TheGluePutDownWithAllSpotsGluedLeavesAndTheFinishStillCome
 }
 
 TEST_F(MusicRoomTest, TheGluePutDownEarlyComesBackAndFinishesOnTheSecondGo) {
-    ASSERT_NO_FATAL_FAILURE(enterRoom());
-    ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
-    ASSERT_NO_FATAL_FAILURE(fitPedal());
-    ASSERT_NO_FATAL_FAILURE(placeHammer());
-    ASSERT_NO_FATAL_FAILURE(beatCymbal());
-    ASSERT_NO_FATAL_FAILURE(parkDrums());
-    ASSERT_NO_FATAL_FAILURE(fitString());
-    ASSERT_NO_FATAL_FAILURE(pluckTwice());
+    ASSERT_NO_FATAL_FAILURE(repairToTheGlue());
     MusicMediator* r = room();
     up(glueOver(takeGlue(), {1, 2, 3}));
     runFor(1.2);
@@ -266,14 +233,7 @@ TEST_F(MusicRoomTest, TheGluePutDownEarlyComesBackAndFinishesOnTheSecondGo) {
 // The done button after the glue comes up while the guitar is still in its close-up: taps until the
 // guitar has come back and stopped do nothing, the next one parks it in its place.
 TEST_F(MusicRoomTest, TheDoneButtonWaitsForTheGuitarToStandStill) {
-    ASSERT_NO_FATAL_FAILURE(enterRoom());
-    ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
-    ASSERT_NO_FATAL_FAILURE(fitPedal());
-    ASSERT_NO_FATAL_FAILURE(placeHammer());
-    ASSERT_NO_FATAL_FAILURE(beatCymbal());
-    ASSERT_NO_FATAL_FAILURE(parkDrums());
-    ASSERT_NO_FATAL_FAILURE(fitString());
-    ASSERT_NO_FATAL_FAILURE(pluckTwice());
+    ASSERT_NO_FATAL_FAILURE(repairToTheGlue());
     MusicMediator* r = room();
     const ve::Vec2 finger = glueOver(takeGlue(), {1, 2, 3, 4, 5, 6});
     ASSERT_TRUE(runUntil([&] { return r->getGlueCount() == 6; }, 3, "the sixth count"));

@@ -92,44 +92,41 @@ ve::Vec2 MusicPlay::nozzleOn(int spot) const {
     return centreOf(node) + ve::Vec2(125, -125);
 }
 
-void MusicPlay::fitDrumSkin() {
-    ve::Node* tool = find("gu_yueqi");
-    ASSERT_TRUE(tool && shown(tool));
-    const ve::Vec2 from = centreOf(tool);
+ve::Vec2 MusicPlay::pickUp(const std::string& tool) {
+    ve::Node* node = find(tool);
+    EXPECT_TRUE(node && shown(node)) << tool << " is not on the tray";
+    if (!node) return {};
+    // Pulled up by more than the pick-up distance.
+    const ve::Vec2 from = centreOf(node);
     press(from, from + ve::Vec2(0, 60), 6);
-    ASSERT_NE(room()->getDropIcon(), nullptr) << "the drum skin was not picked up";
-    // The icon hangs at the grab offset from the finger; the snap needs the icon over the broken skin.
-    const ve::Vec2 to = centreOf(find("gu_posun_yueqi")) + room()->getGrabOffset();
-    slide(from + ve::Vec2(0, 60), to, 20);
+    EXPECT_NE(room()->getDropIcon(), nullptr) << tool << " was not picked up";
+    return from + ve::Vec2(0, 60);
+}
+
+void MusicPlay::carry(const ve::Vec2& from, const ve::Vec2& to) {
+    slide(from, to, 20);
     up(to);
     runFor(FRAME);
+}
+
+void MusicPlay::fitDrumSkin() {
+    const ve::Vec2 at = pickUp("gu_yueqi");
+    // The icon hangs at the grab offset from the finger; the snap needs the icon over the broken skin.
+    carry(at, centreOf(find("gu_posun_yueqi")) + room()->getGrabOffset());
     ASSERT_TRUE(runUntil([&] { return room()->getStep() == 1 && trayResting(find("tuopan_yueqi")); }, 3, "the pedal's tray"));
 }
 
 void MusicPlay::fitPedal() {
-    ve::Node* tool = find("jiaota_yueqi");
-    ASSERT_TRUE(tool && shown(tool));
-    const ve::Vec2 from = centreOf(tool);
-    press(from, from + ve::Vec2(0, 60), 6);
-    ASSERT_NE(room()->getDropIcon(), nullptr) << "the pedal was not picked up";
-    const ve::Vec2 to = centreOf(find("jiaota_huai_yueqi")) + room()->getGrabOffset();
-    slide(from + ve::Vec2(0, 60), to, 20);
-    up(to);
-    runFor(FRAME);
+    const ve::Vec2 at = pickUp("jiaota_yueqi");
+    carry(at, centreOf(find("jiaota_huai_yueqi")) + room()->getGrabOffset());
     ASSERT_TRUE(runUntil([&] { return room()->getStep() == 2 && trayResting(find("tuopan_yueqi")); }, 3, "the hammer's tray"));
 }
 
 void MusicPlay::placeHammer() {
-    ve::Node* tool = find("chuizi/chuizi_yueqi");
-    ASSERT_TRUE(tool && shown(tool));
-    const ve::Vec2 from = centreOf(tool);
-    press(from, from + ve::Vec2(0, 60), 6);
-    ASSERT_NE(room()->getDropIcon(), nullptr) << "the hammer was not picked up";
+    const ve::Vec2 at = pickUp("chuizi/chuizi_yueqi");
     // The hammer is carried with no offset: the finger is where the icon is.
-    const ve::Vec2 to = find("dadiaocha1_1_yueqi")->convertToWorldSpace(find("dadiaocha1_1_yueqi")->getAnchorPointInPoints());
-    slide(from + ve::Vec2(0, 60), to, 20);
-    up(to);
-    runFor(FRAME);
+    ve::Node* cymbal = find("dadiaocha1_1_yueqi");
+    carry(at, cymbal->convertToWorldSpace(cymbal->getAnchorPointInPoints()));
     ASSERT_TRUE(runUntil([&] { return room()->getChildTouchMode() == 1; }, 2, "the hammer on the cymbal"));
 }
 
@@ -164,16 +161,9 @@ void MusicPlay::parkDrums() {
 }
 
 void MusicPlay::fitString() {
-    ve::Node* tool = find("xian/xian_yueqi");
-    ASSERT_TRUE(tool && shown(tool));
-    const ve::Vec2 from = centreOf(tool);
-    press(from, from + ve::Vec2(0, 60), 6);
-    ASSERT_NE(room()->getDropIcon(), nullptr) << "the string was not picked up";
+    const ve::Vec2 at = pickUp("xian/xian_yueqi");
     // The string is tried 80 points left of the finger.
-    const ve::Vec2 to = centreOf(find("duanxian_yueqi")) + ve::Vec2(80, 0);
-    slide(from + ve::Vec2(0, 60), to, 20);
-    up(to);
-    runFor(FRAME);
+    carry(at, centreOf(find("duanxian_yueqi")) + ve::Vec2(80, 0));
     ASSERT_TRUE(room()->musicStringPlayable());
     ASSERT_TRUE(runUntil([&] { return find("jita")->getNumberOfRunningActions() == 0; }, 2, "the guitar's close-up"));
 }
@@ -189,15 +179,10 @@ void MusicPlay::pluckTwice() {
 }
 
 ve::Vec2 MusicPlay::takeGlue() {
-    ve::Node* tool = find("jiao/jiaoshui1_yueqi");
-    EXPECT_TRUE(tool && shown(tool));
-    if (!tool) return {};
-    const ve::Vec2 from = centreOf(tool);
-    press(from, from + ve::Vec2(0, 60), 6);
-    EXPECT_NE(room()->getDropIcon(), nullptr) << "the glue was not picked up";
+    const ve::Vec2 at = pickUp("jiao/jiaoshui1_yueqi");
     // Off the guitar, out of reach of every spot, while the close-up runs.
     const ve::Vec2 wait(700, 900);
-    slide(from + ve::Vec2(0, 60), wait, 6);
+    slide(at, wait, 6);
     runUntil([&] { return find("jita")->getNumberOfRunningActions() == 0; }, 2, "the glue's close-up");
     return wait;
 }
@@ -225,7 +210,7 @@ void MusicPlay::parkGuitar() {
     ASSERT_TRUE(runUntil([&] { return find("jita")->getNumberOfRunningActions() == 0; }, 2, "the guitar parked"));
 }
 
-void MusicPlay::repairEverything() {
+void MusicPlay::repairToTheGlue() {
     ASSERT_NO_FATAL_FAILURE(enterRoom());
     ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
     ASSERT_NO_FATAL_FAILURE(fitPedal());
@@ -234,7 +219,18 @@ void MusicPlay::repairEverything() {
     ASSERT_NO_FATAL_FAILURE(parkDrums());
     ASSERT_NO_FATAL_FAILURE(fitString());
     ASSERT_NO_FATAL_FAILURE(pluckTwice());
+}
+
+void MusicPlay::repairEverything() {
+    ASSERT_NO_FATAL_FAILURE(repairToTheGlue());
     ASSERT_NO_FATAL_FAILURE(glueAll());
+}
+
+void MusicPlay::expectAt(const ve::Node* node, float x, float y, float scale, const char* what) {
+    ASSERT_NE(node, nullptr) << what;
+    EXPECT_NEAR(node->getPositionX(), x, 0.5f) << what;
+    EXPECT_NEAR(node->getPositionY(), y, 0.5f) << what;
+    EXPECT_NEAR(node->getScale(), scale, 0.001f) << what;
 }
 
 std::vector<Heard> MusicPlay::heard() const {

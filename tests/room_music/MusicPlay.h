@@ -62,6 +62,10 @@ public:
     void closeCard();
     // From launch into the room, past the card, until the first tool rests on its tray.
     void enterRoom();
+    // Pulls a tray tool up until it is a drag; answers the finger, still down.
+    ve::Vec2 pickUp(const std::string& tool);
+    // Slides the finger down at `from` to `to` and lets go there.
+    void carry(const ve::Vec2& from, const ve::Vec2& to);
     // Each step's gestures, ending when the step's result is in place.
     void fitDrumSkin();
     void fitPedal();
@@ -79,7 +83,11 @@ public:
     ve::Vec2 glueOver(ve::Vec2 finger, const std::vector<int>& spots);
     void glueAll();     // every spot glued, until the guitar is back and playable
     void parkGuitar();
+    // Every step up to the glue on its tray, then also the glue.
+    void repairToTheGlue();
     void repairEverything();
+    // The node's position in its parent and its scale.
+    static void expectAt(const ve::Node* node, float x, float y, float scale, const char* what);
 
     // The finger point that puts the glue's nozzle on spot k.
     ve::Vec2 nozzleOn(int spot) const;

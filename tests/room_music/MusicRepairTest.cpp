@@ -12,13 +12,6 @@
 namespace music_test {
 namespace {
 
-void expectAt(const ve::Node* node, float x, float y, float scale, const char* what) {
-    ASSERT_NE(node, nullptr) << what;
-    EXPECT_NEAR(node->getPositionX(), x, 0.5f) << what;
-    EXPECT_NEAR(node->getPositionY(), y, 0.5f) << what;
-    EXPECT_NEAR(node->getScale(), scale, 0.001f) << what;
-}
-
 std::string pictureOf(const ve::Node* node) { return node ? node->getPictureName() : "(none)"; }
 
 } // namespace

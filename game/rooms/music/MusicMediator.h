@@ -101,6 +101,9 @@ private:
     float trayShift() const;
     // Slides a tool group in from the right together with the tray.
     void bringGroupIn(ve::Node* group);
+    // Snaps the drop icon onto the broken part when it is over it (`ratio` of both boxes), then hides
+    // the tool's stand, fades the broken part out and the fitted one (if any) in, and goes on.
+    void snapNewPart(const char* broken, float ratio, const char* stand, const char* fitted);
     void showDoneButton();
     void removeDoneButton();
     void removeArrow();

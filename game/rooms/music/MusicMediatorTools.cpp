@@ -88,31 +88,23 @@ void MusicMediator::onVirtualDropMove(ve::Touch* touch) {
         toolsFuncJiao(touch);
 }
 
-void MusicMediator::toolsFuncGu(ve::Touch*) {
-    ve::Node* target = scene("jiazigu/gu_posun_yueqi");
-    if (!GameOther::getisClickNodes(target, getDropIcon(), 0.4f, false)) return;
-    ve::RefPtr<MusicMediator> self(this);
-    ve::RefPtr<ve::Node> skin(target);
-    adsorbDropIcon(target, [self, skin] {
-        if (ve::Node* stand = self->tray("gu/_gu_yueqi")) stand->setVisible(false);
-        playSound("tiedongxi.mp3");
-        self->removeArrow();
-        self->toolsFadeOut(skin.get(), 1);
-        self->next();
-    }, true);
-}
+void MusicMediator::toolsFuncGu(ve::Touch*) { snapNewPart("jiazigu/gu_posun_yueqi", 0.4f, "gu/_gu_yueqi", nullptr); }
 
 void MusicMediator::toolsFuncJiaota(ve::Touch*) {
-    ve::Node* target = scene("jiazigu/jiaota_huai_yueqi");
-    if (!GameOther::getisClickNodes(target, getDropIcon(), 0.3f, false)) return;
+    snapNewPart("jiazigu/jiaota_huai_yueqi", 0.3f, "jiaota/_jiaota_yueqi", "jiazigu/jiaota1_1_yueqi");
+}
+
+void MusicMediator::snapNewPart(const char* broken, float ratio, const char* stand, const char* fitted) {
+    ve::Node* target = scene(broken);
+    if (!GameOther::getisClickNodes(target, getDropIcon(), ratio, false)) return;
     ve::RefPtr<MusicMediator> self(this);
-    ve::RefPtr<ve::Node> pedal(target);
-    adsorbDropIcon(target, [self, pedal] {
-        if (ve::Node* stand = self->tray("jiaota/_jiaota_yueqi")) stand->setVisible(false);
+    ve::RefPtr<ve::Node> part(target);
+    adsorbDropIcon(target, [self, part, stand, fitted] {
+        if (ve::Node* node = self->tray(stand)) node->setVisible(false);
         self->removeArrow();
         playSound("tiedongxi.mp3");
-        self->toolsFadeIn(self->scene("jiazigu/jiaota1_1_yueqi"), 1);
-        self->toolsFadeOut(pedal.get(), 1);
+        if (fitted) self->toolsFadeIn(self->scene(fitted), 1);
+        self->toolsFadeOut(part.get(), 1);
         self->next();
     }, true);
 }
