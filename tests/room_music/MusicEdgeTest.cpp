@@ -235,9 +235,7 @@ TEST_F(MusicRoomTest, TheGluePutDownEarlyComesBackAndFinishesOnTheSecondGo) {
 TEST_F(MusicRoomTest, TheDoneButtonWaitsForTheGuitarToStandStill) {
     ASSERT_NO_FATAL_FAILURE(repairToTheGlue());
     MusicMediator* r = room();
-    const ve::Vec2 finger = glueOver(takeGlue(), {1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(runUntil([&] { return r->getGlueCount() == 6; }, 3, "the sixth count"));
-    up(finger);
+    ASSERT_NO_FATAL_FAILURE(glueSixSpots());
     runFor(1.1);  // the button has grown; the crack fades, the guitar has not set off yet
     EXPECT_EQ(find("jita")->getNumberOfRunningActions(), 0u);
     tapDoneButton();

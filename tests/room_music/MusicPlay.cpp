@@ -196,12 +196,16 @@ ve::Vec2 MusicPlay::glueOver(ve::Vec2 finger, const std::vector<int>& spots) {
     return finger;
 }
 
-void MusicPlay::glueAll() {
+void MusicPlay::glueSixSpots() {
     const ve::Vec2 finger = glueOver(takeGlue(), {1, 2, 3, 4, 5, 6});
     // The sixth count, two seconds after the last spot, ends the drag under the finger.
     ASSERT_TRUE(runUntil([&] { return room()->getGlueCount() == 6; }, 3, "the sixth count"));
     up(finger);
     runFor(FRAME);
+}
+
+void MusicPlay::glueAll() {
+    ASSERT_NO_FATAL_FAILURE(glueSixSpots());
     ASSERT_TRUE(runUntil([&] { return room()->getChildTouchMode() == 2; }, 4, "the guitar back from its close-up"));
 }
 

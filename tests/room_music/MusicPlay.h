@@ -81,6 +81,8 @@ public:
     ve::Vec2 takeGlue();
     // With the glue in hand, the finger over each of these spots (1 to 6) in turn.
     ve::Vec2 glueOver(ve::Vec2 finger, const std::vector<int>& spots);
+    // The glue over all six spots, let go as the sixth counts (the guitar still close up).
+    void glueSixSpots();
     void glueAll();     // every spot glued, until the guitar is back and playable
     void parkGuitar();
     // Every step up to the glue on its tray, then also the glue.

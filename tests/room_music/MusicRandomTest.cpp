@@ -71,16 +71,10 @@ protected:
             play.runFor(MusicPlay::FRAME);
             return;
         }
-        if (stage == 7) {
-            // Let go as the sixth spot counts: the done button comes up while the guitar is still close up.
-            const ve::Vec2 finger = play.glueOver(play.takeGlue(), {1, 2, 3, 4, 5, 6});
-            auto* music = play.room();
-            ASSERT_TRUE(play.runUntil([music] { return music->getGlueCount() == 6; }, 3, "the sixth count"));
-            play.up(finger);
-            play.runFor(MusicPlay::FRAME);
-            return;
-        }
-        ASSERT_NO_FATAL_FAILURE(play.glueAll());
+        // Let go as the sixth spot counts: the done button comes up while the guitar is still close up.
+        ASSERT_NO_FATAL_FAILURE(play.glueSixSpots());
+        if (stage == 7) return;
+        ASSERT_TRUE(play.runUntil([&] { return play.room()->getChildTouchMode() == 2; }, 4, "the guitar back"));
         ASSERT_NO_FATAL_FAILURE(play.parkGuitar());
     }
 
