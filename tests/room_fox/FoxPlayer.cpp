@@ -218,6 +218,16 @@ void FoxPlayer::pourBoth(bool waterFirst) {
     _game.runFor(1.05);
 }
 
+void FoxPlayer::expectMilkInBottle() {
+    ve::Node* bottle = ui("naiping");
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_TRUE(bottle->getChildByName("nai_pingnei_dongwu")->isVisible());
+    EXPECT_EQ(bottle->getChildByName("nai_pingnei_dongwu")->getOpacity(), 255);
+    for (const char* gone : {"naifen_pingnei_dongwu", "shui1_1_pingnei_dongwu", "shui1_2_pingnei_dongwu"})
+        EXPECT_FALSE(bottle->getChildByName(gone)->isVisible()) << gone;
+    EXPECT_FLOAT_EQ(bottle->getChildByName("naiping1_3_dongwu")->getRotation(), 0);
+}
+
 void FoxPlayer::feedFox() {
     const ve::Vec2 at = pickUp(ui("naiping"));
     slide(at, ve::Vec2(FEED_X, FEED_Y));

@@ -67,6 +67,9 @@ public:
     void strikeStones();
     void dryFox();
     void pourBoth(bool waterFirst);
+    // The bottle once both pours are in and have turned to milk: milk shown, powder and water gone,
+    // the cap back on.
+    void expectMilkInBottle();
     void feedFox();
     // Plays on from whatever stage the room is in (a room just entered included) to the fed fox,
     // whatever of the current stage is already done.

@@ -113,11 +113,7 @@ TEST_F(FoxRoomTest, TheWholeRescueFromTheSelectionToTheFedFox) {
     pourBoth(false);
     if (HasFatalFailure()) return;
     ve::Node* bottle = ui("naiping");
-    EXPECT_TRUE(bottle->getChildByName("nai_pingnei_dongwu")->isVisible());
-    EXPECT_EQ(bottle->getChildByName("nai_pingnei_dongwu")->getOpacity(), 255);
-    for (const char* gone : {"naifen_pingnei_dongwu", "shui1_1_pingnei_dongwu", "shui1_2_pingnei_dongwu"})
-        EXPECT_FALSE(bottle->getChildByName(gone)->isVisible()) << gone;
-    EXPECT_FLOAT_EQ(bottle->getChildByName("naiping1_3_dongwu")->getRotation(), 0);
+    expectMilkInBottle();
 
     feedFox();
     if (HasFatalFailure()) return;

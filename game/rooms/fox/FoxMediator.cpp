@@ -316,12 +316,12 @@ void FoxMediator::onVirtualDropEnd(ve::Touch* touch) {
 
 void FoxMediator::onDropEndBegin() {
     ve::Node* tool = getDropTargetNode();
-    if (!tool) return;
-    if (tool->getName() == "kuang_xguang_gongju") {
-        onDropEndCallBack();
+    // Only the scissors fly home their own way: turned back to the angle their picture is carried at.
+    if (!tool || tool->getName().find("jiandao_dongwu") == std::string::npos) {
+        DropMediator::onDropEndBegin();
         return;
     }
-    // A step has taken the icon over (a cut, a feeding, a finished sweep or drying).
+    // A cut has taken the icon over.
     if (!_isDropEnabled) return;
     ve::Sprite* icon = getDropIcon();
     if (!icon) {
@@ -330,10 +330,11 @@ void FoxMediator::onDropEndBegin() {
     }
     const ve::Vec2 home = tool->getParent() ? tool->getParent()->convertToWorldSpace(tool->getPosition())
                                             : tool->getPosition();
-    const float angle = tool->getName().find("jiandao_dongwu") != std::string::npos ? -96 : tool->getRotation();
+    // A tool let go within its lift flies from where it is, not steered by the lift as well.
+    stopPickUpMotion();
     const float flight = 0.3f;
     icon->runAction(ve::Sequence::create(
-        {ve::Spawn::create({ve::MoveTo::create(flight, home), ve::RotateTo::create(flight, angle),
+        {ve::Spawn::create({ve::MoveTo::create(flight, home), ve::RotateTo::create(flight, -96),
                             ve::ScaleTo::create(flight, tool->getScale() * GameOther::getWindowSmallScale())}),
          ve::CallFunc::create([this] { onDropEndCallBack(); })}));
 }
