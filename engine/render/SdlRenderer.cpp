@@ -59,7 +59,7 @@ void SdlRenderer::watchSource(const Texture2D* texture) {
 }
 
 void SdlRenderer::textureWillChange(const Texture2D& texture) {
-    if (&texture == _batchSource) flush();
+    if (&texture == _batchSource) flushBatch();
 }
 
 SDL_BlendMode SdlRenderer::blendModeFor(const BlendFunc& blend) {
@@ -83,7 +83,7 @@ void SdlRenderer::outputSize(int& w, int& h) const {
 }
 
 void SdlRenderer::setViewport(const Viewport& viewport) {
-    flush();
+    flushBatch();
     _viewport = viewport;
     if (_inFrame) {
         _clips.resize(1);
@@ -106,8 +106,9 @@ void SdlRenderer::beginFrameKeeping() {
 void SdlRenderer::beginFrame(const Color4B& clear) {
     flush();
     if (_surface) {
-        SDL_FillRect(_surface, nullptr, SDL_MapRGBA(_surface->format, clear.r, clear.g, clear.b, clear.a));
         beginFrameKeeping();
+        _clearPending = true;
+        _clearColour = clear;
         return;
     }
     SDL_RenderSetClipRect(_sdl, nullptr);
@@ -139,14 +140,14 @@ void SdlRenderer::applyClip() {
 
 void SdlRenderer::pushClip(const Rect& windowRect) {
     if (!_inFrame) beginFrameKeeping();
-    flush();
+    flushBatch();
     _clips.push_back(_viewport.toPixelRect(windowRect).intersect(_clips.back()));
     applyClip();
 }
 
 void SdlRenderer::popClip() {
     if (!_inFrame || _clips.size() <= 1) return;  // the canvas clip is never popped
-    flush();
+    flushBatch();
     _clips.pop_back();
     applyClip();
 }
@@ -160,7 +161,7 @@ bool SdlRenderer::prepareBatch(const Texture2D* texture, const BlendFunc& blend)
     bool sameBatch = !_vertices.empty() && mode == _batchBlend && id == _batchTextureId &&
                      version == _batchTextureVersion && (texture != nullptr) == _batchTextured;
     if (sameBatch) return true;
-    flush();
+    flushBatch();
     SDL_Texture* sdlTexture = nullptr;
     const SoftwareRasterizer::Texture* pixels = nullptr;
     if (texture && _surface) {
@@ -245,13 +246,22 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Text
 }
 
 void SdlRenderer::flush() {
-    // Drawn or dropped, the batch reads its texture no more.
-    watchSource(nullptr);
-    if (_vertices.empty()) return;
-    if (!_indices.empty() && _surface) {
+    flushBatch();
+    // A reader of the surface sees the clear even when nothing was drawn over it.
+    if (_clearPending) clearSurface();
+}
+
+void SdlRenderer::flushBatch() {
+    if (_vertices.empty() || _indices.empty()) {
+        watchSource(nullptr);
+        _vertices.clear();
+        _indices.clear();
+        return;
+    }
+    if (_surface) {
         rasterizeBatch();
         ++_geometryCalls;
-    } else if (!_indices.empty()) {
+    } else {
         if (_batchTexture) {
             SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
         } else {
@@ -263,6 +273,8 @@ void SdlRenderer::flush() {
         }
         ++_geometryCalls;
     }
+    // Drawn, the batch reads its texture no more.
+    watchSource(nullptr);
     _vertices.clear();
     _indices.clear();
 }
@@ -285,7 +297,41 @@ bool SdlRenderer::formsParallelogram(const int* six) const {
            p.color.b + s.color.b == q.color.b + r.color.b && p.color.a + s.color.a == q.color.a + r.color.a;
 }
 
+void SdlRenderer::clearSurface() {
+    _clearPending = false;
+    const Color4B& c = _clearColour;
+    SDL_FillRect(_surface, nullptr, SDL_MapRGBA(_surface->format, c.r, c.g, c.b, c.a));
+}
+
+bool SdlRenderer::batchStartsOpaqueOverAll() {
+    if (_indices.size() < 6 || !formsParallelogram(_indices.data())) return false;
+    if (_batchBlend != SDL_BLENDMODE_BLEND && _batchBlend != SDL_BLENDMODE_NONE) return false;
+    if (_clips.empty() || !(_clips.back() == PixelRect{0, 0, _surface->w, _surface->h})) return false;
+    float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (int k : {0, 1, 2, 5}) {
+        const SDL_Vertex& v = _vertices[std::size_t(_indices[std::size_t(k)])];
+        if (v.color.a != 255) return false;
+        left = std::min(left, v.position.x), right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y), bottom = std::max(bottom, v.position.y);
+    }
+    // Upright: the four corners sit on two columns and two rows.
+    int onEdges = 0;
+    for (int k : {0, 1, 2, 5}) {
+        const SDL_Vertex& v = _vertices[std::size_t(_indices[std::size_t(k)])];
+        onEdges += (v.position.x == left || v.position.x == right) && (v.position.y == top || v.position.y == bottom);
+    }
+    if (onEdges != 4 || left > 0 || top > 0 || right < float(_surface->w) || bottom < float(_surface->h)) return false;
+    // Untextured, or every texel opaque (a sprite reads only texels of its own picture).
+    return !_batchTextured || (_batchSource && _textures.isOpaque(*_batchSource));
+}
+
 void SdlRenderer::rasterizeBatch() {
+    if (_clearPending) {
+        if (batchStartsOpaqueOverAll())
+            _clearPending = false;
+        else
+            clearSurface();
+    }
     if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) return;
     SoftwareRasterizer raster(static_cast<std::uint8_t*>(_surface->pixels), _surface->w, _surface->h, _surface->pitch);
     if (!_clips.empty()) raster.setClip(_clips.back());

@@ -40,6 +40,8 @@ public:
     const Viewport& getViewport() const { return _viewport; }
 
     // Starts a frame: clears the whole output (letterbox bars included) to `clear` and resets clipping.
+    // Into a surface the clear waits for the first draw, and is left out when that draw covers the
+    // whole surface with opaque pixels.
     void beginFrame(const Color4B& clear = Color4B(0, 0, 0, 255));
     // Starts a frame that keeps what the output shows.
     void beginFrameKeeping();
@@ -48,7 +50,7 @@ public:
     // endFrame, then shows the frame in the window.
     void present();
     bool isInFrame() const { return _inFrame; }
-    // Sends the pending batch to SDL now.
+    // Sends the pending batch to SDL now (into a surface: the pending clear too).
     void flush();
 
     // The canvas' pixels as RGBA, top row first (flushes first). Empty on failure.
@@ -82,6 +84,12 @@ private:
     void outputSize(int& w, int& h) const;
     void rasterizeBatch();
     bool formsParallelogram(const int* sixIndices) const;
+    // Sends the pending batch, leaving a pending clear pending.
+    void flushBatch();
+    // The pending clear of the surface, done now.
+    void clearSurface();
+    // Whether the batch's first shape writes every pixel of the surface opaquely, whatever was there.
+    bool batchStartsOpaqueOverAll();
 
     SDL_Renderer* _sdl = nullptr;
     SDL_Surface* _surface = nullptr;
@@ -104,6 +112,8 @@ private:
     std::vector<int> _indices;
     std::uint64_t _geometryCalls = 0;
     std::uint64_t _pixelsDrawn = 0;
+    bool _clearPending = false;
+    Color4B _clearColour;
 };
 
 } // namespace ve

@@ -35,6 +35,20 @@ const SoftwareRasterizer::Texture* SdlTextureCache::getCopy(const Texture2D& tex
     return entry && entry->copy.rgba ? &entry->copy : nullptr;
 }
 
+bool SdlTextureCache::isOpaque(const Texture2D& texture) {
+    Entry* entry = use(texture);
+    if (!entry || !entry->copy.rgba) return false;
+    if (entry->opaqueVersion != entry->version) {
+        const std::uint8_t* texels = entry->copy.rgba;
+        const std::size_t count = std::size_t(entry->copy.width) * std::size_t(entry->copy.height);
+        std::uint8_t all = 255;
+        for (std::size_t i = 0; i < count; ++i) all &= texels[i * 4 + 3];
+        entry->opaque = all == 255;
+        entry->opaqueVersion = entry->version;
+    }
+    return entry->opaque;
+}
+
 SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
     const Image& pixels = texture.getPixels();
     if (pixels.isEmpty() || pixels.getWidth() <= 0 || pixels.getHeight() <= 0) return nullptr;

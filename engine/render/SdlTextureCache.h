@@ -37,6 +37,9 @@ public:
     // For a cache of the software rasteriser: the texture's pixels; null for an empty texture. Valid
     // until the texture changes (its PixelReaders are told first) or the entry is freed.
     const SoftwareRasterizer::Texture* getCopy(const Texture2D& texture);
+    // For the software rasteriser: whether every texel of the texture is opaque (worked out once per
+    // version, when first asked).
+    bool isOpaque(const Texture2D& texture);
     // Whether get() would upload (new texture or changed version).
     bool isStale(const Texture2D& texture) const;
     // Ends a frame: frees the entries of textures only the cache still holds, and those not drawn in
@@ -54,6 +57,8 @@ private:
         SDL_Texture* sdl = nullptr;
         SoftwareRasterizer::Texture copy;  // the texture's own pixels, for the software rasteriser
         std::uint64_t version = 0;
+        std::uint64_t opaqueVersion = 0;  // the version `opaque` was worked out for (0: never)
+        bool opaque = false;
         int width = 0, height = 0;
         std::uint64_t lastUsedFrame = 0;
     };
