@@ -1,0 +1,152 @@
+// The program as a new user meets it: what it says about bad input, a run without a display, how quiet
+// a good run is, and where a headless run's saved pictures go.
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "HeadlessFixture.h"
+#include "host/desktop/Script.h"
+
+namespace {
+
+const std::string PROGRAM = VELMORA_BUILD_DIR "/host/desktop/velmora";
+
+struct Outcome {
+    int status = -1;
+    std::string err;  // standard error; standard output is dropped
+};
+
+// `environment` is a prefix for env(1), such as "-u DISPLAY HOME=/x".
+Outcome runProgram(const std::string& args, const std::string& environment = "") {
+    Outcome run;
+    const std::string command = "env " + environment + " '" + PROGRAM + "' " + args + " 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.err.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::filesystem::path> filesUnder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) files.push_back(it->path());
+    return files;
+}
+
+class NewUserTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(PROGRAM)) << "build the velmora program first: " << PROGRAM;
+    }
+    std::string quoted(const std::string& name) const { return "'" + path(name) + "'"; }
+};
+
+TEST_F(NewUserTest, BadInputFailsWithAReasonAndOutOfOrderScriptLinesWarn) {
+    writeFile("file", "not a folder");
+    writeFile("late", "0.3 down 1 1\n0.2 up 1 1\n0.4 down 2 2\n0.35 up 2 2\n");
+    const struct {
+        std::string args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"--assets " + quoted("missing"), 1, "--assets '" + path("missing") + "': no such folder"},
+        {"--assets " + quoted("file"), 1, "--assets '" + path("file") + "': a file, not a folder"},
+        {"--script " + quoted("assets"), 1, "the script '" + path("assets") + "' is a folder"},
+        // Past the renderer's largest picture: the screenshot cannot be taken, so the run does not start.
+        {"--size 20000x100 --screenshot 0:" + quoted("s.png"), 1, "cannot draw a picture of 20000x100"},
+        {"--script " + quoted("late"), 0, "warning: script '" + path("late") + "' line 2: time 0.2 is before the time 0.3 of line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome result = runProgram("--headless --seconds 0.5 " + c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+    // One warning a line out of order, each naming its own line.
+    const Outcome late = runProgram("--headless --seconds 0.5 --script " + quoted("late"));
+    EXPECT_NE(late.err.find("line 4: time 0.35 is before the time 0.4 of line 3"), std::string::npos) << late.err;
+    EXPECT_FALSE(std::filesystem::exists(path("s.png")));
+}
+
+TEST(ScriptOrder, OnlyLinesBeforeTheLatestTimeAboveThemWarn) {
+    const struct {
+        const char* text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"0 down 1 1\n0 move 2 2\n1 up 2 2\n", {}},
+        {"2 pause\n# comment\n1 resume\n", {"line 3: time 1 is before the time 2 of line 1"}},
+        // Against the latest time so far, not the line just above.
+        {"3 pause\n1 resume\n2 pause\n", {"line 2: time 1 is before the time 3 of line 1",
+                                          "line 3: time 2 is before the time 3 of line 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<ScriptEvent> events;
+        std::vector<std::string> warnings;
+        std::string error;
+        ASSERT_TRUE(parseScript(c.text, events, error, &warnings)) << error;
+        ASSERT_EQ(warnings.size(), c.warnings.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i) EXPECT_EQ(warnings[i].rfind(c.warnings[i] + " above it", 0), 0u) << warnings[i];
+    }
+}
+
+TEST_F(NewUserTest, WithoutADisplayAWindowRunSaysSoAndFails) {
+    // No display and no driver asked for: the video layer would fall back to one that shows nothing.
+    const Outcome result = runProgram("--seconds 0.5", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no display to open a window on"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+}
+
+TEST_F(NewUserTest, DebugLinesOnlyWhenAskedFor) {
+    EXPECT_EQ(runProgram("--headless --seconds 2").err, "");
+    const Outcome verbose = runProgram("--headless --seconds 2 --verbose");
+    EXPECT_EQ(verbose.status, 0);
+    EXPECT_NE(verbose.err.find("loading Velmora Tales"), std::string::npos) << verbose.err;
+}
+
+// Start, the selection's menu, its photo button, the panel's save button, then the panel closed.
+constexpr const char* SAVE_A_PICTURE = "5.0 down 384 512\n5.1 up 384 512\n"
+                                       "7.0 down 52 852\n7.1 up 52 852\n"
+                                       "8.5 down 52 570\n8.6 up 52 570\n"
+                                       "9.5 down 600 70\n9.6 up 600 70\n"
+                                       "10.5 down 738 994\n10.6 up 738 994\n";
+
+TEST_F(NewUserTest, HeadlessPicturesGoToTheFolderTheRunNamesOrItsOwnTemporaryOne) {
+    writeFile("save", SAVE_A_PICTURE);
+    std::filesystem::create_directories(path("home"));
+    std::filesystem::create_directories(path("tmp"));
+    const std::string environment = "-u XDG_CONFIG_HOME HOME=" + quoted("home") + " TMPDIR=" + quoted("tmp");
+    const std::string save = "--headless --seconds 11 --script " + quoted("save");
+
+    const Outcome own = runProgram(save, environment);
+    ASSERT_EQ(own.status, 0) << own.err;
+    const auto inTemporary = filesUnder(path("tmp"));
+    ASSERT_EQ(inTemporary.size(), 1u) << "one saved picture in the run's own folder";
+    EXPECT_EQ(inTemporary[0].extension(), ".png");
+    EXPECT_EQ(inTemporary[0].parent_path().filename(), "Velmora Tales");
+    const std::string folder = inTemporary[0].parent_path().parent_path().string();
+    EXPECT_NE(own.err.find("pictures of this run are in '" + folder + "'"), std::string::npos) << own.err;
+    EXPECT_TRUE(filesUnder(path("home")).empty()) << "nothing in the user's own pictures";
+
+    std::filesystem::remove_all(path("tmp"));
+    std::filesystem::create_directories(path("tmp"));
+    const Outcome named = runProgram(save + " --pictures " + quoted("mine"), environment);
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(filesUnder(path("mine/Velmora Tales")).size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(path("tmp"))) << "no temporary folder when the run names one";
+    EXPECT_EQ(named.err, "");
+
+    // A run that saves nothing leaves no folder behind.
+    ASSERT_EQ(runProgram("--headless --seconds 1", environment).status, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(path("tmp")));
+    EXPECT_TRUE(filesUnder(path("home")).empty());
+}
+
+} // namespace
