@@ -250,6 +250,13 @@ TEST_F(MusicRoomTest, TheDoneButtonWaitsForTheGuitarToStandStill) {
     expectAt(find("jita"), 230, -20, 0.9f, "parked guitar");
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(house(), 5) << "the tap that parked the guitar also went to the back button under it";
+    // Out and in again: the repair starts over, and so does the music it stopped.
+    backKey();
+    ASSERT_TRUE(runUntil([&] { return house() == 4 && !room(); }, 3, "the selection"));
+    ASSERT_NO_FATAL_FAILURE(enterRoom());
+    EXPECT_EQ(audio.currentMusic(), "music.mp3");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(room()->getParkCount(), 0);
 }
 
 TEST_F(MusicRoomTest, TheRockingGuitarTakesNoTouchAndEachStrumsNotesGoAway) {
