@@ -257,7 +257,28 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
             return;
         }
     }
-    for (int i = 0; i < count; ++i, out += 4) {
+    int done = 0;
+#if defined(__SSE2__)
+    if constexpr (B == Blend::Over && S == Shade::Plain && FOUR_AT_ONCE) {
+        // Turned or scaled: four texels fetched one by one, blended together.
+        for (; done + 4 <= count; done += 4, out += 16) {
+            std::uint32_t four[4];
+            for (std::uint32_t& texel : four) {
+                std::size_t row, column;
+                if constexpr (Clamped) {
+                    row = std::size_t(wholePart(t, tLo, tHi)), column = std::size_t(wholePart(s, sLo, sHi));
+                } else {
+                    row = std::size_t(wholePart(t)), column = std::size_t(wholePart(s));
+                }
+                texel = load(texels + (row * texWidth + column) * 4);
+                s += ds;
+                t += dt;
+            }
+            blendFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(four)));
+        }
+    }
+#endif
+    for (int i = done; i < count; ++i, out += 4) {
         std::size_t row, column;
         if constexpr (Clamped) {
             row = std::size_t(wholePart(t, tLo, tHi)), column = std::size_t(wholePart(s, sLo, sHi));
