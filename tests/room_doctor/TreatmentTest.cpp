@@ -212,6 +212,11 @@ TEST_F(DoctorRoomTest, AWholeTreatmentFromTheThermometerToTheDrip) {
     EXPECT_GT(centreOf(tray("page2", "yasheban_liliaoshi")).x, 0);
     // The coating is whole again for the next look into the mouth.
     EXPECT_EQ(coatingAlpha(130, 75), 255);
+    // She stays happy until the face timer, 9 s after the closing, makes her look normal.
+    seconds(7.5);
+    EXPECT_TRUE(isShown(scene("touming/mouth/kaixin_mouth_liliaoshi")));
+    seconds(1.2);
+    EXPECT_TRUE(isShown(scene("touming/mouth/zhengchang_mouth_liliaoshi")));
 
     // ---- the medicine: poured into the spoon, the spoon fed to the mouth ----
     ve::Node* spoon = scene("gongju/yaoshui/shaozidonghua1_liliaoshi");
