@@ -42,7 +42,7 @@ TEST_F(GameTest, ARoomAddedAsOneRecordOpensWithWhatItsRecordNames) {
 
     launchToSelection();
     GameScene::setLoading(GameScene::gameScene, 3, 0);
-    runFor(0.3);
+    ASSERT_TRUE(waitUntil([this] { return builtHouse() == 3; }, 1.0, "the probe room"));
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(roomsBuilt().back(), 3);
     EXPECT_EQ(events("audio", "op", "playMusic").back().value("file", ""), "fox.mp3");

@@ -159,17 +159,6 @@ void GameSession::tapNode(ve::Node* node) {
     tap(centreOf(node));
 }
 
-void GameSession::drag(const ve::Vec2& from, const ve::Vec2& to, int steps) {
-    down(from);
-    frames(1);
-    for (int i = 1; i <= steps; ++i) {
-        const float k = float(i) / float(steps);
-        move(ve::Vec2(from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k));
-        frames(1);
-    }
-    up(to);
-}
-
 void GameSession::backKey() {
     if (_session) _session->backKey();
 }

@@ -100,8 +100,6 @@ public:
     void press(const ve::Vec2& p);
     // Taps the centre of a node's content box as drawn; a test failure for none.
     void tapNode(ve::Node* node);
-    // Finger 0 from `from` to `to` in `steps` moves one frame apart, then lifted at `to`.
-    void drag(const ve::Vec2& from, const ve::Vec2& to, int steps = 10);
     // The device's back key, pressed and released.
     void backKey();
     // The application leaves the foreground (fingers on the glass are lost) and comes back.
