@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
 #include "engine/scene/Image.h"
@@ -113,6 +116,37 @@ TEST_F(WindowedRunTest, QuitEndsTheProgramCleanly) {
     ASSERT_TRUE(std::filesystem::exists(path("running.png"))) << "the window never ran";
     ::kill(pid, SIGTERM);
     EXPECT_EQ(waitFor(pid, std::chrono::seconds(20)), std::optional<int>(0));
+}
+
+// The host's leave prompt and banner are drawn by the window over the scene: a screenshot shows them, and
+// a scripted touch meets the prompt first, as a click does (the prompt takes a tap beside its buttons,
+// its "No" closes it), so the start button is reached only once the prompt has gone.
+TEST_F(WindowedRunTest, ScreenshotsShowTheHostsOverlaysAndScriptedTouchesMeetThemFirst) {
+    std::ofstream(path("script")) << "4.5 key back\n"
+                                     "6.0 down 384 512\n6.1 up 384 512\n"
+                                     "7.0 down 525 462\n7.1 up 525 462\n"
+                                     "8.0 down 384 512\n8.1 up 384 512\n";
+    pid_t pid = start({"--seconds", "11.5", "--script", path("script"), "--trace", path("trace"), "--screenshot",
+                       "6.5:" + path("prompt.png"), "--screenshot", "11:" + path("selection.png")});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, std::chrono::seconds(60)), std::optional<int>(0));
+    double gameSceneAt = -1;
+    std::ifstream trace(path("trace"));
+    for (std::string line; std::getline(trace, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (gameSceneAt < 0 && event.value("layer", "") == "GameScene") gameSceneAt = event.value("t", -1.0);
+    }
+    EXPECT_GE(gameSceneAt, 8.0) << "the tap at 6 went past the prompt to the start button";
+
+    Pixels prompt, selection;
+    ASSERT_TRUE(readPng(path("prompt.png"), prompt));
+    ASSERT_TRUE(readPng(path("selection.png"), selection));
+    ASSERT_EQ(prompt.width, 768);
+    // The prompt's "Yes" button and its white dialog beside the question; the banner strip along the top.
+    EXPECT_TRUE(near(prompt.atPoint(150, 440), ve::Color4B(70, 150, 90, 255), 4));
+    EXPECT_TRUE(near(prompt.atPoint(100, 610), ve::Color4B(250, 250, 250, 255), 4));
+    EXPECT_TRUE(near(selection.atPoint(20, 1010), ve::Color4B(36, 40, 52, 255), 24));
+    EXPECT_TRUE(near(selection.atPoint(20, 910), ve::Color4B(36, 40, 52, 255), 24));
 }
 
 } // namespace
