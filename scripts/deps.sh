@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages a build needs, only those that are missing.
+#   ./scripts/deps.sh play   what building and playing the game needs
+#   ./scripts/deps.sh        that and what the tests and benchmarks need (the default)
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
-          nlohmann-json3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless
-          xvfb xauth xdg-utils)
+play=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
+      nlohmann-json3-dev libpugixml-dev xdg-utils)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth)
+case "${1:-all}" in
+  play) packages=("${play[@]}") ;;
+  all) packages=("${play[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 [play|all]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# VELMORA_JOBS sets the number of parallel build jobs and tests (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
+jobs="${VELMORA_JOBS:-$(nproc)}"
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
-cmake --build build-tests -j"$(nproc)"
+cmake --build build-tests -j"$jobs"
 cd build-tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 set +e
-ctest --output-on-failure -j"$(nproc)" 2>&1 | tee ctest.log
+ctest --output-on-failure -j"$jobs" 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 set -e
 # The closing line says what passed and what failed.
