@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/app/MenuLayer.h"
+#include "game/mediator/GameOther.h"
 #include "game/rooms/music/MusicMediator.h"
 #include "room_music/MusicPlay.h"
 #include "support/RandomTouchTest.h"
@@ -131,9 +132,11 @@ protected:
         std::string problems;
         ve::Node* player = music->getPlayerNode();
         ve::Node* drums = player->getChildByName("jiazigu");
+        // The room's slides are a canvas width or a tray width times the window's width scale.
+        const float wx = GameOther::getWindwoWidthScale();
         // Off screen behind the card, in view, parked.
         if (drums && drums->getNumberOfRunningActions() == 0 &&
-            !(near(drums, {-768, 0, 1}) || near(drums, {0, 0, 1}) || near(drums, {-60, -30, 0.9f})))
+            !(near(drums, {-768 * wx, 0, 1}) || near(drums, {0, 0, 1}) || near(drums, {-60, -30, 0.9f})))
             problems += "the drum kit rests at " + where(drums) + "; ";
         ve::Node* guitar = player->getChildByName("jita");
         // In view, close up for the strings or the glue, parked.
@@ -144,7 +147,7 @@ protected:
         ve::Node* board = music->getUINode() ? music->getUINode()->getChildByName("tuopan_yueqi") : nullptr;
         // In view, or out of it by one tray width or two (the glue taken again as it leaves).
         if (board && board->getNumberOfRunningActions() == 0) {
-            const float out = (board->getPositionX() - 600) / 300;
+            const float out = (board->getPositionX() - 600) / (300 * wx);
             if (out < -0.01f || std::fabs(out - std::round(out)) > 0.01f || out > 2.01f)
                 problems += "the tray rests at x " + std::to_string(board->getPositionX()) + "; ";
         }
@@ -178,10 +181,13 @@ TEST_F(MusicRandomTest, RandomTouchesAtEveryStageOfTheRepair) {
             playFrom(stage, gestures);
             ++runs;
         }
-        // And wandering from the room's start, steered back in whenever a gesture led out.
-        SCOPED_TRACE("seed " + std::to_string(seed) + " wandering");
+        // And wandering from the room's start, steered back in whenever a gesture led out, in windows of
+        // other shapes too.
+        static const char* const kSizes[] = {"768x1024", "640x960", "720x1280", "1024x768", "300x500"};
+        const char* size = kSizes[seed % std::size(kSizes)];
+        SCOPED_TRACE("seed " + std::to_string(seed) + " wandering in " + size);
         resetProcessState();
-        start(std::uint32_t(seed * 100 + 99));
+        start(std::uint32_t(seed * 100 + 99), size);
         if (HasFatalFailure()) return;
         playRun(5, gestures * 5);
         gesturesPlayed += gestures * 5;
