@@ -32,8 +32,14 @@ bool ListTableView::movePullsOut(const ve::Touch* touch) const {
 
 bool ListTableView::onTouchBegan(ve::Touch* touch, ve::Event* event) {
     ve::RefPtr<ListTableView> keep(this);  // the delegate may take the strip off the stage
-    _touchBeganCell = nullptr;
     if (!touch) return false;
+    if (_isPulling) {
+        // One finger pulls at a time: another finger would take over the pulled item's cell, and the
+        // pull would end on the wrong item or never. The pulling finger beginning again lost its end.
+        if (touch->getId() != _pullTouchId) return false;
+        endPull(touch);
+    }
+    _touchBeganCell = nullptr;
     // Before the visibility test: a room learns where a touch began even while its strip is hidden.
     if (ve::TableViewCell* cell = shownCellUnder(touch)) {
         _touchBeganCell = cell;
@@ -48,6 +54,7 @@ void ListTableView::onTouchMoved(ve::Touch* touch, ve::Event* event) {
     ve::RefPtr<ListTableView> keep(this);
     if (_isPullOut && _touchBeganCell && !_isPulling && movePullsOut(touch)) {
         _isPulling = true;
+        _pullTouchId = touch->getId();
         if (_listDelegate) _listDelegate->scrollOnTouchBegin(this, _touchBeganCell.get(), touch);
     }
     if (_isPulling) {

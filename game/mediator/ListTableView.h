@@ -64,6 +64,7 @@ private:
     bool _isPullOut = false;
     bool _isScrolling = false;
     bool _isPulling = false;
+    int _pullTouchId = 0;  // the finger of the pull under way
     bool _isPulled = false;
     ve::RefPtr<ve::TableViewCell> _touchBeganCell;
     ve::Vec2 _touchBeganLocation;
