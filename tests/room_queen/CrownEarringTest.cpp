@@ -43,8 +43,9 @@ TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
         EXPECT_EQ(salon()->getWornCrown(), nullptr);
         EXPECT_TRUE(isShown(onStand("kuang_wanghou_dressup")));
         const std::string c = std::to_string(crown);
-        EXPECT_TRUE(isShown(node("wangguan" + c + "_1wanghou_dressup")));
-        EXPECT_FALSE(isShown(node("wangguan" + c + "_2wanghou_dressup"))) << "the finished crown waits for the gems";
+        const std::string crownAt = c + "/wangguan" + c + "/wangguan" + c;
+        EXPECT_TRUE(isShown(onStand(crownAt + "_1wanghou_dressup")));
+        EXPECT_FALSE(isShown(onStand(crownAt + "_2wanghou_dressup"))) << "the finished crown waits for the gems";
         for (int k = 1; k <= 5; ++k) {
             EXPECT_TRUE(isShown(setting(crown, k)));
             EXPECT_EQ(setting(crown, k)->getOpacity(), 120);
@@ -62,7 +63,7 @@ TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
         }
         // The fifth gem: the finished picture fades in, the burst, and 1.5 s later the crown goes on.
         const double fifth = effectTimes("tiedongxi.mp3").back();
-        EXPECT_TRUE(isShown(node("wangguan" + c + "_2wanghou_dressup")));
+        EXPECT_TRUE(isShown(onStand(crownAt + "_2wanghou_dressup")));
         ASSERT_FALSE(effectTimes("buttonclothes.mp3").empty());
         EXPECT_NEAR(effectTimes("buttonclothes.mp3").back(), fifth, 0.05);
         runFor(fifth + 1.4 - now());
@@ -79,7 +80,7 @@ TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
         // On the head: down by the crown slot's height over the crown picture's (700 - 600).
         EXPECT_FLOAT_EQ(worn->getPositionY(), 100);
         EXPECT_FALSE(salon()->isCrownPlacing());
-        EXPECT_FALSE(isShown(node("wangguan" + c + "_1wanghou_dressup")));
+        EXPECT_FALSE(isShown(onStand(c + "/wangguan" + c + "/wangguan" + c + "_1wanghou_dressup")));
         EXPECT_TRUE(isShown(node("brows/zhengchang_brows_wanghou_dressup")) ||
                     isShown(node("brows/kaixin_brows_wanghou_dressup")));
         runFor(1.0);
@@ -249,6 +250,55 @@ TEST_F(QueenEarrings, ByTapAndByPullEachOnceThenSeenInTheDressUpRoom) {
     ASSERT_TRUE(waitUntil([this] { return house() == 1 && node("earring_dressup"); }, 3, "the dress-up room"));
     runFor(1.0);
     EXPECT_EQ(pictureOf(node("earring_dressup")), "earring4_dressup.png");
+}
+
+// A second finger on the list while an earring is pulled out leaves the pull to the first finger: it is
+// put on when that finger lifts, and the salon takes touches again.
+TEST_F(QueenEarrings, ASecondFingerOnTheListDuringAPull) {
+    enterSalon();
+    openList("earringbox_wanghou_dressup");
+    const ve::Vec2 at = listItemPoint(3);
+    pull(at, at + ve::Vec2(-80, 0), 8);
+    ASSERT_NE(salon()->getDropIcon(), nullptr);
+    const ve::Vec2 other = listItemPoint(1);
+    down(1, other);
+    frames(2);
+    up(1, other);
+    frames(2);
+    slide(at + ve::Vec2(-80, 0), {100, 900}, 6);
+    up({100, 900});
+    runFor(0.5);
+    EXPECT_EQ(pictureOf(node("zhengmian/earring_wanghou_dressup")), "earring3_wanghou_dressup.png");
+    EXPECT_EQ(salon()->getDropIcon(), nullptr);
+    EXPECT_EQ(salon()->getDropTargetNode(), nullptr);
+    // The salon still answers: the next earring by a tap.
+    tapAt(listItemPoint(5));
+    EXPECT_EQ(pictureOf(node("zhengmian/earring_wanghou_dressup")), "earring5_wanghou_dressup.png");
+}
+
+// An earring pulled out of the list while the rack slides away: the list goes, and with it the pull; the
+// salon does not wait for that finger.
+TEST_F(QueenEarrings, APullOnTheRackAsItGoesOut) {
+    enterSalon();
+    openList("earringbox_wanghou_dressup");
+    const ve::Vec2 at = listItemPoint(2);
+    // A tap on the queen sends the rack out over 0.2 s; a finger catches an item halfway.
+    tapAt({200, 700});
+    frames(4);
+    ASSERT_TRUE(salon()->getRackNode()->getActionByTag(99)) << "the rack is on its way out";
+    const ve::Vec2 moving = centreOf(listPicture(2));
+    EXPECT_GT(moving.x, at.x);
+    pull(moving, moving + ve::Vec2(-80, 0), 6);
+    runFor(0.5);
+    EXPECT_FALSE(salon()->isRackShown());
+    EXPECT_EQ(salon()->getDropIcon(), nullptr);
+    EXPECT_EQ(salon()->getDropTargetNode(), nullptr);
+    up(moving + ve::Vec2(-80, 0));
+    frames(2);
+    // The salon takes touches again: the crown box opens its list.
+    tapAt(centreOf(node("page3/wangguanbox_wanghou_dressup")));
+    runFor(1.0);
+    EXPECT_TRUE(salon()->isRackShown());
 }
 
 // Chosen elsewhere (the dress-up room keeps the same index), the queen wears them when the salon opens.

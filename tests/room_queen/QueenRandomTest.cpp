@@ -96,7 +96,9 @@ protected:
         session->seconds(8);
         std::ostringstream out;
         if (salon->getDropIcon()) out << "a drop icon left over; ";
-        if (salon->getDropTargetNode()) out << "a tool still counted as dragged; ";
+        if (salon->getDropTargetNode())
+            out << salon->getDropTargetNode()->getName() << " still counted as dragged (head type " << salon->getHeadType()
+                << ", drag " << (salon->isDropEnabled() ? "enabled" : "disabled") << "); ";
         if (salon->getChildTouchMode() != 0) out << "child-touch mode " << salon->getChildTouchMode() << "; ";
         const int head = salon->getHeadType();
         if (head < 0 || head > 2) out << "head type " << head << "; ";

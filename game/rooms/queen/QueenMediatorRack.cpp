@@ -78,8 +78,17 @@ bool QueenMediator::jiaziMoveOut(ve::Touch* touch) {
     ve::Node* rack = _rackNode;
     ve::Action* out = ve::Sequence::create(
         {ve::MoveBy::create(kRackSeconds, ve::Vec2(rack->getContentSize().width * 0.5f, 0)),
-         ve::CallFunc::create([area, rack] {
-             if (area) area->removeChildByTag(TAG_LIST);
+         ve::CallFunc::create([this, area, rack] {
+             if (ve::Node* list = area ? area->getChildByTag(TAG_LIST) : nullptr) {
+                 // An item pulled out of the list as it went loses its finger with the list: its drag
+                 // ends here, or the salon would wait for that finger for ever.
+                 for (ve::Node* n = getDropTargetNode(); n; n = n->getParent())
+                     if (n == list) {
+                         onEndCallBackManural();
+                         break;
+                     }
+                 list->removeFromParent();
+             }
              rack->setVisible(false);
          })});
     out->setTag(TAG_RACK_MOTION);
