@@ -1,25 +1,11 @@
 #include "DoctorRoomFixture.h"
 
-#include <fstream>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
-#include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "game/app/GameReset.h"
-#include "game/app/GameScene.h"
-#include "game/app/StartScene.h"
-#include "game/mediator/ButtonMediator.h"
 #include "game/rooms/doctor/MedicalMediator.h"
 
 namespace doctor {
 
 namespace {
-using Phase = ve::EventDispatcher::TouchPhase;
-
 // Splits "a/b/c" into its names.
 std::vector<std::string> names(const std::string& path) {
     std::vector<std::string> out;
@@ -35,95 +21,38 @@ std::vector<std::string> names(const std::string& path) {
 } // namespace
 
 void DoctorRoomTest::SetUp() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    _dir = std::filesystem::temp_directory_path() / ("velmora_doctor_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir);
-    ve::log::setStderrEnabled(false);
-    ve::Director::getInstance()->reset();
-    GameReset::resetAll();
+    GameTest::SetUp();
     beforeLaunch();
-
-    Options options;
-    std::string error;
-    ASSERT_TRUE(parseOptions({"--headless", "--size", "768x1024", "--seed", "7", "--trace", (_dir / "trace").string()},
-                             options, error))
-        << error;
-    _session = std::make_unique<HostSession>(options);
-    _session->setAudioEngine(&audio);
-    _session->setHostBridge(&host);
-    ASSERT_TRUE(_session->launch()) << _session->error();
-
-    // The title's start button is fully grown 4.1 s after launch.
-    seconds(4.2);
-    ve::Scene* running = ve::Director::getInstance()->getRunningScene();
-    ASSERT_NE(running, nullptr);
-    auto* title = dynamic_cast<StartScene*>(running->getChildren().front());
-    ASSERT_NE(title, nullptr);
-    tap(centreOf(title->getStartButton()));
-    seconds(1.5);
-    ASSERT_EQ(GameScene::_houseIndex, 4);
-    reenterRoom();
-}
-
-void DoctorRoomTest::reenterRoom() {
-    if (GameScene::_houseIndex != 4) {
-        backKey();
-        seconds(0.5);
-        ASSERT_EQ(GameScene::_houseIndex, 4);
-        ASSERT_EQ(room(), nullptr);
-    }
-
-    // The third area of the selection is the doctor room.
-    auto* selection = dynamic_cast<ButtonMediator*>(GameScene::gameScene->getChildByTag(GameScene::TAG_MEDIATOR));
-    ASSERT_NE(selection, nullptr);
-    ve::Node* areas = selection->getReaderUINode();
-    ASSERT_NE(areas, nullptr);
-    ASSERT_GT(areas->getChildren().size(), 2u);
-    tap(centreOf(areas->getChildren()[2]));
-    seconds(0.3);
-    ASSERT_EQ(GameScene::_houseIndex, 2);
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(enterRoom(2)) << describe();
     ASSERT_NE(room(), nullptr);
-
-    // The card drops in, then its close button takes it away.
-    seconds(0.5);
-    ve::Node* close = ve::Director::getInstance()->getRunningScene()->findDescendantByName("chahao_chahua_velmora");
-    ASSERT_NE(close, nullptr);
-    tap(centreOf(close));
-    seconds(1.0);
-    ASSERT_EQ(GameScene::gameScene->getChildByTag(GameScene::TAG_INTERLUDE), nullptr);
     // The tray glides from its last page to its first over 3 s from the room's opening.
     seconds(2.0);
 }
 
-void DoctorRoomTest::TearDown() {
-    _session.reset();
-    ve::Director::getInstance()->reset();
-    GameReset::resetAll();
-    ve::log::setStderrEnabled(true);
-    std::filesystem::remove_all(_dir);
+void DoctorRoomTest::reenterRoom() {
+    if (!isIn(4)) {
+        backKey();
+        seconds(0.5);
+    }
+    ASSERT_TRUE(isIn(4)) << describe();
+    ASSERT_EQ(room(), nullptr);
+    ASSERT_TRUE(enterRoom(2)) << describe();
+    ASSERT_NE(room(), nullptr);
+    seconds(2.0);
 }
-
-void DoctorRoomTest::frames(int count) {
-    for (int i = 0; i < count; ++i) _session->advance(FRAME);
-}
-
-double DoctorRoomTest::now() const { return _session->time(); }
 
 void DoctorRoomTest::down(const ve::Vec2& p) {
     _finger = p;
-    _session->touch(Phase::BEGAN, p);
+    GameSession::down(p);
 }
 
 void DoctorRoomTest::move(const ve::Vec2& p) {
     _finger = p;
-    _session->touch(Phase::MOVED, p);
+    GameSession::move(p);
 }
 
-void DoctorRoomTest::up() { _session->touch(Phase::ENDED, _finger); }
+void DoctorRoomTest::up() { GameSession::up(_finger); }
 
 void DoctorRoomTest::slideTo(const ve::Vec2& to, int steps) {
     const ve::Vec2 from = _finger;
@@ -140,10 +69,6 @@ void DoctorRoomTest::tap(const ve::Vec2& p) {
     up();
     frames(1);
 }
-
-void DoctorRoomTest::backKey() { _session->backKey(); }
-void DoctorRoomTest::background() { _session->enterBackground(); }
-void DoctorRoomTest::foreground() { _session->enterForeground(); }
 
 void DoctorRoomTest::pickUp(ve::Node* tool) {
     ASSERT_NE(tool, nullptr);
@@ -194,12 +119,6 @@ ve::Vec2 DoctorRoomTest::centreOf(const ve::Node* node) {
 }
 
 ve::Vec2 DoctorRoomTest::anchorOf(const ve::Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
-
-bool DoctorRoomTest::isShown(const ve::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
 
 void DoctorRoomTest::showPage(int page) {
     for (int attempt = 0; attempt < 4 && room()->getCurrentPage() != page; ++attempt) {
@@ -283,22 +202,10 @@ void DoctorRoomTest::scrapeTongue() {
     seconds(0.5);
 }
 
-int DoctorRoomTest::played(const std::string& file) const {
-    int n = 0;
-    for (const auto& call : audio.calls())
-        if (call.op == "playEffect" && call.file == file) ++n;
-    return n;
-}
-
 std::vector<double> DoctorRoomTest::playedAt(const std::string& file) const {
     std::vector<double> times;
-    std::ifstream in(_dir / "trace");
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_discarded() || event.value("ev", "") != "audio") continue;
-        if (event.value("op", "") == "playEffect" && event.value("file", "") == file) times.push_back(event["t"].get<double>());
-    }
+    for (const auto& event : events("audio", "op", "playEffect"))
+        if (event.value("file", "") == file) times.push_back(event["t"].get<double>());
     return times;
 }
 

@@ -1,19 +1,13 @@
-// The doctor room played headlessly in this process from the built asset pack: the game launched with
-// recording audio and host back ends and a trace, walked from the title through the selection into the
-// room and past its interlude card, then played by real touches with the frame clock stepped at 1/60 s.
-// Helpers name the room's nodes, hold and drag tools where they are drawn, and read what was heard.
+// The doctor room played headlessly on the shared game harness: the game launched from the built asset
+// pack, walked from the title through the selection into the room and past its interlude card, then
+// played by real touches with the frame clock stepped at 1/60 s. Helpers name the room's nodes, hold
+// and drag tools where they are drawn with one finger that remembers where it is, play the room's usual
+// steps, and read what was heard and when.
 #pragma once
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/audio/RecordingAudioEngine.h"
-#include "engine/core/Geometry.h"
-#include "engine/host/RecordingHostBridge.h"
-#include "host/desktop/HostSession.h"
+#include "support/GameTest.h"
 
 namespace ve {
 class Node;
@@ -23,33 +17,23 @@ class MedicalMediator;
 
 namespace doctor {
 
-class DoctorRoomTest : public testing::Test {
+class DoctorRoomTest : public support::GameTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
     // Between the reset and the launch, for tests that need the game in another state from the start.
     virtual void beforeLaunch() {}
-    // From wherever the game is, back to the selection and into the room again past its card.
+    // Back to the selection with the back key (unless there already), and into the room again past its card.
     void reenterRoom();
 
-    // ---- the clock ----
-    static constexpr float FRAME = 1.0f / 60;
-    void frames(int count);
-    void seconds(double s) { frames(int(s * 60 + 0.5)); }
-    double now() const;
-
-    // ---- one finger ----
+    // ---- one finger that remembers where it is ----
     void down(const ve::Vec2& p);
     void move(const ve::Vec2& p);
     void up();
     // Moves the finger from where it is to `to` in `steps` moves, one frame each.
     void slideTo(const ve::Vec2& to, int steps = 12);
+    // Down, a frame, up, a frame.
     void tap(const ve::Vec2& p);
-    void backKey();
-    // The application goes to the background (the finger on the glass is lost) and comes back.
-    void background();
-    void foreground();
-    // Holds a node still until the framework picks it up (the 0.3 s hold).
+    // Holds a node still until the framework picks it up (the 0.3 s hold) and its lift is over.
     void pickUp(ve::Node* tool);
     // Picks up a tool and slides it so that the finger ends at `finger`.
     void dragTool(ve::Node* tool, const ve::Vec2& finger, int steps = 12);
@@ -61,11 +45,10 @@ protected:
     ve::Node* tray(const std::string& page, const std::string& name) const;
     ve::Node* drip(const std::string& name) const;
     ve::SkeletonAnimation* insect(int tag) const;
+    // Where a node is hit: a skeleton over its bounds from its origin, anything else over its content box.
     static ve::Vec2 centreOf(const ve::Node* node);
     // Where a node's anchor point is drawn.
     static ve::Vec2 anchorOf(const ve::Node* node);
-    // Shown: it and every ancestor visible.
-    static bool isShown(const ve::Node* node);
 
     // ---- the room's steps, by touch ----
     // Swipes the tray sideways from one of its tools until the page in front is `page` (0 for the first).
@@ -82,16 +65,11 @@ protected:
     void scrapeTongue();
 
     // ---- what was heard ----
-    int played(const std::string& file) const;
+    int played(const std::string& file) const { return effectCount(file); }
     // Simulated times at which the effect started (from the trace).
     std::vector<double> playedAt(const std::string& file) const;
 
-    ve::RecordingAudioEngine audio;
-    ve::RecordingHostBridge host;
-
 private:
-    std::filesystem::path _dir;
-    std::unique_ptr<HostSession> _session;
     ve::Vec2 _finger;
 };
 

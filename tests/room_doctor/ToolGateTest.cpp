@@ -154,8 +154,8 @@ TEST_F(ToolGateTest, TheSnotTimerBringsTheNoseThenABubbleThenWaits) {
     ve::Node* nose = scene("zawu/biti_zawu_liliaoshi");
     ve::Node* bubble = scene("zawu/bitipao_zawu_liliaoshi");
     // The first call, 6 s after the room opened, turns the nose into a bubble; wipe both away.
-    seconds(2.5);
-    ASSERT_TRUE(bubble->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }, 6.5, "the first bubble"));
+    seconds(0.2);  // the nose fades out in 0.1 s
     ASSERT_FALSE(nose->isVisible());
     pickUp(scene("gongju/zhijinhe_liliaoshi"));
     slideTo(centreOf(nose), 8);
