@@ -74,19 +74,17 @@ void MusicMediator::onExit() {
     ButtonMediator::onExit();
 }
 
-ve::Node* MusicMediator::scene(const std::string& path) const {
-    ve::Node* node = getPlayerNode();
+namespace {
+// The node reached from `node` through the children named along the path ("a/b"), or none.
+ve::Node* childAt(ve::Node* node, const std::string& path) {
     std::istringstream parts(path);
     for (std::string name; node && std::getline(parts, name, '/');) node = node->getChildByName(name);
     return node;
 }
+} // namespace
 
-ve::Node* MusicMediator::tray(const std::string& path) const {
-    ve::Node* node = _uiNode;
-    std::istringstream parts(path);
-    for (std::string name; node && std::getline(parts, name, '/');) node = node->getChildByName(name);
-    return node;
-}
+ve::Node* MusicMediator::scene(const std::string& path) const { return childAt(getPlayerNode(), path); }
+ve::Node* MusicMediator::tray(const std::string& path) const { return childAt(_uiNode, path); }
 
 float MusicMediator::trayShift() const { return kTrayShift * GameOther::getWindwoWidthScale(); }
 
