@@ -127,6 +127,28 @@ TEST_F(Strokes, ReleaseHappensOnTheTickAfterTheQueueEmpties) {
     EXPECT_FALSE(manager->isChanged());
 }
 
+TEST_F(Strokes, ASpriteForgottenMidStrokeIsLetGoAtOnceWithItsQueue) {
+    ve::Sprite* sprite = ve::Sprite::create();
+    sprite->retain();
+    arm(DRAWTYPE_COPY, false, 3, sprite);
+    manager->onBeganTouch(ve::Vec2(10, 10));
+    queue(250);
+    // Another sprite changes nothing.
+    ve::Sprite* other = ve::Sprite::create();
+    manager->forgetSprite(other);
+    EXPECT_EQ(manager->getSprite(), sprite);
+    EXPECT_EQ(manager->getPendingRects().size(), 251u);
+    manager->forgetSprite(sprite);
+    EXPECT_EQ(manager->getSprite(), nullptr);
+    EXPECT_TRUE(manager->getPendingRects().empty());
+    // Gone with its room: the next ticks touch neither it nor the cached picture.
+    sprite->release();
+    manager->update(0.05f);
+    EXPECT_FALSE(manager->isChanged());
+    EXPECT_EQ(pixelAt(manager->getInitImageIcon("init.png"), 10, 10).r, 200);
+    EXPECT_EQ(manager->getDrawIconCount(), 0u) << "the stroke's pictures are let go as after its end";
+}
+
 TEST_F(Strokes, ATapReplacesTheSpriteTextureOnce) {
     ve::Sprite* sprite = ve::Sprite::create();
     sprite->retain();

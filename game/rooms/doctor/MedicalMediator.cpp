@@ -113,25 +113,27 @@ void MedicalMediator::onRun() {
     addRewardIcon();
 }
 
-void MedicalMediator::initAnimation() {
-    ve::SkeletonAnimation* clock = ve::SkeletonAnimation::createWithJsonFile("zhongbiao.json", "zhongbiao.atlas");
-    if (!clock) return;
-    clock->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
-    clock->setScale(GameOther::getWindowBigScale());
-    clock->setPosition(84 * GameOther::getWindwoWidthScale(), 776 * GameOther::getWindwoHeightScale());
+// The clock and the curtain hang on the backdrop, behind the patient.
+static ve::SkeletonAnimation* addBackdropSkeleton(ve::Node* room, const char* name, float x, float y) {
+    const std::string base(name);
+    ve::SkeletonAnimation* skeleton = ve::SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas");
+    if (!skeleton) return nullptr;
+    skeleton->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
+    skeleton->setScale(GameOther::getWindowBigScale());
+    skeleton->setPosition(x * GameOther::getWindwoWidthScale(), y * GameOther::getWindwoHeightScale());
     ve::Node* backdrop = GameBGLayer::gameBGLayer;
-    (backdrop ? backdrop : static_cast<ve::Node*>(this))->addChild(clock);
-    clock->setAnimation(0, "zhongbiao", true);
+    (backdrop ? backdrop : room)->addChild(skeleton);
+    return skeleton;
+}
+
+void MedicalMediator::initAnimation() {
+    if (ve::SkeletonAnimation* clock = addBackdropSkeleton(this, "zhongbiao", 84, 776))
+        clock->setAnimation(0, "zhongbiao", true);
 }
 
 void MedicalMediator::initAnimation2() {
-    ve::SkeletonAnimation* curtain = ve::SkeletonAnimation::createWithJsonFile("chuanglian.json", "chuanglian.atlas");
+    ve::SkeletonAnimation* curtain = addBackdropSkeleton(this, "chuanglian", 319, 842);
     if (!curtain) return;
-    curtain->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
-    curtain->setScale(GameOther::getWindowBigScale());
-    curtain->setPosition(319 * GameOther::getWindwoWidthScale(), 842 * GameOther::getWindwoHeightScale());
-    ve::Node* backdrop = GameBGLayer::gameBGLayer;
-    (backdrop ? backdrop : static_cast<ve::Node*>(this))->addChild(curtain);
     curtain->setAnimation(0, "changkai", false);
     curtain->setCompleteListener([curtain](ve::TrackEntry* entry) {
         if (entry && entry->trackIndex == 0) curtain->addAnimation(1, "guanbi", false, 0);
