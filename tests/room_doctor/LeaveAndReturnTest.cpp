@@ -106,7 +106,9 @@ TEST_F(LeaveAndReturnTest, LeavingInTheMiddleOfAnyStepStopsItAndTheRoomComesBack
         for (const char* sound : roomSounds)
             for (double t : playedAt(sound)) EXPECT_LT(t, left) << sound << " after the room was left";
         // The painter holds nothing of the room that went.
-        if (DrawImageManager* paint = DrawImageManager::instance()) EXPECT_EQ(paint->getSprite(), nullptr);
+        if (DrawImageManager* paint = DrawImageManager::instance()) {
+            EXPECT_EQ(paint->getSprite(), nullptr);
+        }
 
         reenterRoom();
         ASSERT_NE(room(), nullptr);

@@ -147,6 +147,47 @@ TEST_F(MouthPhaseTest, TheSprayFillsOnePercentAFrameOnTheThroatOnlyAndKeepsWhatI
     up();
 }
 
+TEST_F(MouthPhaseTest, ASprayContactWhileTheBarRestsOutOfViewOnlyBringsTheBarIn) {
+    openForTasks();
+    ve::Node* throat = scene("zhangzui/hongzhong_zhangzui_liliaoshi");
+    const ve::Vec2 onThroat = centreOf(throat) + ve::Vec2(60, -75);
+    // The first spray lifted makes the bar; put down again at once.
+    pickUp(tray("page2", "penji_liliaoshi"));
+    up();
+    seconds(1.0);
+    ve::Node* bar = room()->getChildByTag(MedicalMediator::TAG_PROGRESS);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->getPositionX(), 0);
+    // The scraper pulled out sends the bar away; the spray pulled out right after finds it still moving.
+    auto pullOut = [this](ve::Node* tool) {
+        down(centreOf(tool));
+        frames(1);
+        slideTo(finger() + ve::Vec2(0, 60), 3);
+        ASSERT_EQ(room()->getDropTargetNode(), tool);
+    };
+    pullOut(tray("page2", "guasheban_liliaoshi"));
+    up();
+    seconds(0.32);
+    pullOut(tray("page2", "penji_liliaoshi"));
+    ASSERT_GT(bar->getNumberOfRunningActions(), 0u);
+    seconds(0.3);
+    ASSERT_LT(bar->getPositionX(), 0);
+    ASSERT_EQ(bar->getNumberOfRunningActions(), 0u);
+    // The first contact only brings the bar back.
+    slideTo(onThroat, 6);
+    frames(30);
+    EXPECT_TRUE(room()->isSpraying());
+    EXPECT_FALSE(room()->isScheduled("updatePenji"));
+    EXPECT_FLOAT_EQ(barPercent(room()), 0);
+    EXPECT_GT(bar->getPositionX(), 0);
+    // Off the throat and back on it: now it fills.
+    slideTo(onThroat + ve::Vec2(250, 0), 4);
+    slideTo(onThroat, 4);
+    frames(20);
+    EXPECT_GT(barPercent(room()), 15);
+    up();
+}
+
 TEST_F(MouthPhaseTest, OneTapOverFourStackedInsectsTakesThemAllAndStartsOneCelebration) {
     openForTasks();
     sprayThroat(125);
