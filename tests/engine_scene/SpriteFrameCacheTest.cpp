@@ -71,7 +71,9 @@ TEST_F(SpriteFrameCacheTest, ReadsEveryFrameLayout) {
         EXPECT_EQ(f->getOriginalSize(), c.original);
         EXPECT_EQ(f->getName(), "a.png");
         EXPECT_EQ(f->getTexture()->getFileName(), "sheets/pack.png");  // beside the list
-        if (c.format == 3) EXPECT_EQ(cache().getSpriteFrameByName("b.png")->getRect(), f->getRect());
+        if (c.format == 3) {
+            EXPECT_EQ(cache().getSpriteFrameByName("b.png")->getRect(), f->getRect());
+        }
     }
     EXPECT_TRUE(_logs.empty());
 }

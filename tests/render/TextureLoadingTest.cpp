@@ -141,8 +141,7 @@ TEST(PngHeader, SizeFromTheHeaderAloneAndTheSameRefusalsAsADecode) {
         int w = -1, h = -1;
         const bool ok = ve::PngCodec::readHeader(c.bytes.data(), c.bytes.size(), w, h);
         EXPECT_EQ(ok, c.ok);
-        if (ok) EXPECT_EQ(std::make_pair(w, h), std::make_pair(5, 3));
-        if (!ok) EXPECT_EQ(std::make_pair(w, h), std::make_pair(0, 0));
+        EXPECT_EQ(std::make_pair(w, h), ok ? std::make_pair(5, 3) : std::make_pair(0, 0));
     }
     int w = 0, h = 0;
     EXPECT_FALSE(ve::PngCodec::readHeader(nullptr, 0, w, h));

@@ -14,8 +14,6 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-int countOf(const Files& files, const std::string& file) { return int(std::count(files.begin(), files.end(), file)); }
-
 int particleSystems(ve::Node* node) {
     int n = 0;
     for (ve::Node* child : node->getChildren()) n += dynamic_cast<ve::ParticleSystemQuad*>(child) ? 1 : 0;
@@ -107,8 +105,9 @@ TEST_F(DressUpRoomTest, EachCategoryFromItsButtonToTheGirlWearingTheChosenItem) 
         EXPECT_EQ(DropMediator::_curListType, c.listType);
         EXPECT_EQ(pictureOf(button(c.category)), "_button" + std::to_string(c.category + 1) + "_dressup.png");
         for (int other = 0; other < 4; ++other)
-            if (other != c.category)
+            if (other != c.category) {
                 EXPECT_EQ(pictureOf(button(other)), "button" + std::to_string(other + 1) + "_dressup.png");
+            }
         EXPECT_LT(button(c.category)->getPositionX(), 0);
         EXPECT_TRUE(r->isRackShown());
         ASSERT_NE(list(), nullptr);
@@ -134,7 +133,9 @@ TEST_F(DressUpRoomTest, EachCategoryFromItsButtonToTheGirlWearingTheChosenItem) 
         EXPECT_EQ(soundFilesSince(t1), c.sounds);
         for (const Sound& s : soundsSince(t1)) EXPECT_DOUBLE_EQ(s.t, tappedAt) << s.file;
         EXPECT_EQ(pictureOf(girlPart(c.node)), c.worn);
-        if (!c.alsoNode.empty()) EXPECT_EQ(pictureOf(girlPart(c.alsoNode)), c.alsoWorn);
+        if (!c.alsoNode.empty()) {
+            EXPECT_EQ(pictureOf(girlPart(c.alsoNode)), c.alsoWorn);
+        }
         for (const std::string& h : c.hidden) EXPECT_FALSE(isShown(girlPart(h))) << h;
         EXPECT_EQ((GameData::getInstance()->*c.stored)(), c.storedValue);
         EXPECT_EQ(particleSystems(r) - fireworksBefore, c.firework ? 1 : 0);

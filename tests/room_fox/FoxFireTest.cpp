@@ -60,7 +60,9 @@ TEST_F(FoxFireTest, WhereTheLogGoesWhenThePileIsLetGo) {
         }
         // Empty slots are no longer shown once the pile is down; it comes back in either case.
         for (ve::Node* s : ui("shimu")->getChildren())
-            if (s->getOpacity() != 255) EXPECT_FALSE(s->isVisible()) << s->getName();
+            if (s->getOpacity() != 255) {
+                EXPECT_FALSE(s->isVisible()) << s->getName();
+            }
         runFor(1.05);
         EXPECT_TRUE(shown("muchai_dongwu"));
         EXPECT_EQ(ui("muchai_dongwu")->getOpacity(), 255);
@@ -70,7 +72,9 @@ TEST_F(FoxFireTest, WhereTheLogGoesWhenThePileIsLetGo) {
     pickUp(ui("muchai_dongwu"));
     for (ve::Node* s : ui("shimu")->getChildren()) {
         EXPECT_TRUE(s->isVisible()) << s->getName();
-        if (s->getOpacity() != 255) EXPECT_EQ(s->getOpacity(), 90) << s->getName();
+        if (s->getOpacity() != 255) {
+            EXPECT_EQ(s->getOpacity(), 90) << s->getName();
+        }
     }
     up(centreOf(ui("shimu")->getChildren().front()));
     EXPECT_FALSE(shown("dahuoshi2_dongwu"));

@@ -157,8 +157,9 @@ void FoxPlayer::cutRopes(bool waitForSlots) {
     _game.frames(1);
     ASSERT_TRUE(_game.waitUntil([this] { return foxRoom()->getStage() == 3; }, 6, "the fire called in"));
     _game.up(cut);
-    if (waitForSlots)
+    if (waitForSlots) {
         ASSERT_TRUE(_game.waitUntil([this] { return foxRoom()->getChildTouchMode() == 0; }, 4, "the slots blinked"));
+    }
 }
 
 void FoxPlayer::layLogs() {
