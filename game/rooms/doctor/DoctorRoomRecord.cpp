@@ -11,7 +11,10 @@ RoomRecord doctorRoomRecord() {
         .interludeCard = "chahua1_velmora",
         .mainSceneFile = "liliaoshi.csb",
         .create = []() -> ButtonMediator* { return MedicalMediator::create(); },
+        // The room opens as soon as it is built; the card leaves it nothing to start.
+        .afterInterlude = nullptr,
         .isRunning = [] { return MedicalMediator::medicalMediatorInstance != nullptr; },
         .resetClassState = [] { MedicalMediator::resetClassState(); },
+        .clearOnRestart = nullptr,
     };
 }
