@@ -1,6 +1,11 @@
 // The instrument room's edge cases: taps while something still moves, glue spots touched twice, the
 // glue put down early or late, tools dropped off their targets, steps that cannot be skipped, the
 // cymbal hit while it fades in, the guitar's notes, and leaving the room half repaired.
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/ParticleSystem.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
@@ -228,6 +233,44 @@ TEST_F(MusicRoomTest, TheGluePutDownEarlyComesBackAndFinishesOnTheSecondGo) {
     up(finger);
     ASSERT_TRUE(runUntil([&] { return r->getChildTouchMode() == 2; }, 4, "the guitar back"));
     expectAt(find("jita"), 0, 0, 1, "glued guitar");
+}
+
+// A crack with a seventh spot (a scene file from elsewhere): the glue finishes once, at the sixth count,
+// and the seventh count neither puts up a second done button nor moves the guitar a second time.
+TEST_F(MusicRoomTest, AGlueFinishWithASpotToSpareRunsOnce) {
+    std::ifstream in(std::string(VELMORA_BUILD_DIR) + "/assets/yueqi.csb");
+    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    std::function<nlohmann::json*(nlohmann::json&)> spots = [&](nlohmann::json& node) -> nlohmann::json* {
+        if (node.value("name", "") == "jiaoshui") return &node;
+        for (auto& child : node["children"])
+            if (nlohmann::json* found = spots(child)) return found;
+        return nullptr;
+    };
+    nlohmann::json* group = spots(scene["root"]);
+    ASSERT_NE(group, nullptr);
+    nlohmann::json seventh = (*group)["children"].back();
+    seventh["name"] = "jiaoshui_dian7_yueqi";
+    seventh["x"] = 562;
+    seventh["y"] = 278;
+    (*group)["children"].push_back(seventh);
+    std::ofstream(dir / "yueqi.csb") << scene.dump();
+    game.assetFolder = dir.string();
+
+    ASSERT_NO_FATAL_FAILURE(repairToTheGlue());
+    MusicMediator* r = room();
+    const ve::Vec2 finger = glueOver(takeGlue(), {1, 2, 3, 4, 5, 6, 7});
+    ASSERT_TRUE(runUntil([&] { return r->getGlueCount() == 7; }, 4, "the seventh count"));
+    up(finger);
+    ASSERT_TRUE(runUntil([&] { return r->getChildTouchMode() == 2; }, 4, "the guitar back"));
+    runFor(2.5);
+    int buttons = 0;
+    for (ve::Node* child : r->getChildren()) buttons += child->getTag() == 100;
+    EXPECT_EQ(buttons, 1);
+    expectAt(find("jita"), 0, 0, 1, "glued guitar");
+    ASSERT_NO_FATAL_FAILURE(parkGuitar());
+    expectAt(find("jita"), 230, -20, 0.9f, "parked guitar");
+    EXPECT_EQ(r->getChildByTag(100), nullptr);
 }
 
 // The done button after the glue comes up while the guitar is still in its close-up: taps until the

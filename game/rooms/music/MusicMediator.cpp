@@ -56,16 +56,12 @@ void MusicMediator::touchEndFunc() {}
 void MusicMediator::refresh() {}
 
 void MusicMediator::onEnter() {
-    // A second placement on stage goes on where the room was, instead of stacking another tray over
-    // the first and starting the steps again on a half-repaired kit.
-    if (!_uiNode) {
-        _isDoneButtonShown = false;
-        _step = 0;
-        _anniuSprite = nullptr;
-        _pluckCount = _glueCount = _hammerStep = 0;
-        _isStringPlayable = false;
-        onRun();
-    }
+    _isDoneButtonShown = false;
+    _step = 0;
+    _anniuSprite = nullptr;
+    _pluckCount = _glueCount = _hammerStep = 0;
+    _isStringPlayable = false;
+    onRun();
     ButtonMediator::onEnter();
 }
 
