@@ -153,6 +153,29 @@ TEST_F(QueenCrowns, ACrownTakenOffOnItsWayToTheHeadLeavesTheCrownsChoosable) {
     EXPECT_TRUE(waitUntil([this] { return salon()->getHeadType() == 2; }, 3, "the next gem game"));
 }
 
+// With the rack in and the tray turned to the spray's page, a touch on the spray while a chosen crown
+// flies to the head is refused without leaving the spray half taken: the gem game is played after.
+TEST_F(QueenCrowns, ATrayToolTouchedWhileACrownFliesDoesNotStickTheSalon) {
+    enterSalon();
+    openList("wangguanbox_wanghou_dressup");
+    // A slide begun on the earring box keeps the rack in and turns the tray back a page.
+    const ve::Vec2 box = centreOf(node("page3/earringbox_wanghou_dressup"));
+    pull(box, box + ve::Vec2(300, 0), 10);
+    up(box + ve::Vec2(300, 0));
+    runFor(0.5);
+    ASSERT_EQ(salon()->getCurrentPage(), 1);
+    ASSERT_TRUE(salon()->isRackShown());
+    tapAt(listItemPoint(5));
+    ASSERT_EQ(salon()->getChildTouchMode(), 1);
+    tapAt(centreOf(node("page2/dingxing_wanghou_dressup")));
+    EXPECT_EQ(salon()->getClickTargetNode(), nullptr);
+    ASSERT_TRUE(waitUntil([this] { return salon()->getHeadType() == 2; }, 3, "the gem game"));
+    runFor(4.5);
+    for (int k = 1; k <= 5; ++k) setGem(5, k);
+    runFor(3);
+    EXPECT_NE(salon()->getWornCrown(), nullptr);
+}
+
 // A crown pulled out of the list starts its game only when let go over the hair.
 TEST_F(QueenCrowns, APulledCrownLetGoAwayFromTheHairOnlyEndsTheDrag) {
     enterSalon();

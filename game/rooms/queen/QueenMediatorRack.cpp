@@ -53,7 +53,9 @@ void QueenMediator::jiaziMoveIn() {
 bool QueenMediator::jiaziMoveOut(ve::Touch* touch) {
     if (!_rackNode || !_isRackShown || !_rackNode->isVisible()) return false;
     if (touch) {
-        // The tools that work beside an open rack keep it in place.
+        // The tools that work beside an open rack keep it in place. The tray claims such a tool itself
+        // when the touch reaches it; taking it as the click target here would leave it taken whenever the
+        // touch goes elsewhere (a crown on its way, the gem game), and the salon would refuse every touch.
         if (ve::Node* pages = getPageContainer()) {
             const ve::Vec2 location = touch->getLocation();
             const auto& pageList = pages->getChildren();
@@ -64,10 +66,8 @@ bool QueenMediator::jiaziMoveOut(ve::Touch* touch) {
                     const std::string& name = item->getName();
                     if (name == "noclick" || !GameOther::getIsClickNode(item, location)) continue;
                     if (name == "shuzi2_wanghou_dressup" || name == "juanfaqi_wanghou_dressup" ||
-                        name == "dingxing_wanghou_dressup" || name == "earringbox_wanghou_dressup") {
-                        setClickTargetNode(item);
+                        name == "dingxing_wanghou_dressup" || name == "earringbox_wanghou_dressup")
                         return true;
-                    }
                 }
             }
         }
