@@ -153,13 +153,7 @@ TEST_F(MusicRoomTest, TheRepairedCymbalHitWhileItFadesInEndsFullyShown) {
 }
 
 TEST_F(MusicRoomTest, PlucksDuringTheAnimationAndAfterTheSecondAreRefused) {
-    ASSERT_NO_FATAL_FAILURE(enterRoom());
-    ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
-    ASSERT_NO_FATAL_FAILURE(fitPedal());
-    ASSERT_NO_FATAL_FAILURE(placeHammer());
-    ASSERT_NO_FATAL_FAILURE(beatCymbal());
-    ASSERT_NO_FATAL_FAILURE(parkDrums());
-    ASSERT_NO_FATAL_FAILURE(fitString());
+    ASSERT_NO_FATAL_FAILURE(repairToTheStrings());
     MusicMediator* r = room();
     pluck();
     runFor(0.7);

@@ -214,7 +214,7 @@ void MusicPlay::parkGuitar() {
     ASSERT_TRUE(runUntil([&] { return find("jita")->getNumberOfRunningActions() == 0; }, 2, "the guitar parked"));
 }
 
-void MusicPlay::repairToTheGlue() {
+void MusicPlay::repairToTheStrings() {
     ASSERT_NO_FATAL_FAILURE(enterRoom());
     ASSERT_NO_FATAL_FAILURE(fitDrumSkin());
     ASSERT_NO_FATAL_FAILURE(fitPedal());
@@ -222,6 +222,10 @@ void MusicPlay::repairToTheGlue() {
     ASSERT_NO_FATAL_FAILURE(beatCymbal());
     ASSERT_NO_FATAL_FAILURE(parkDrums());
     ASSERT_NO_FATAL_FAILURE(fitString());
+}
+
+void MusicPlay::repairToTheGlue() {
+    ASSERT_NO_FATAL_FAILURE(repairToTheStrings());
     ASSERT_NO_FATAL_FAILURE(pluckTwice());
 }
 

@@ -85,7 +85,8 @@ public:
     void glueSixSpots();
     void glueAll();     // every spot glued, until the guitar is back and playable
     void parkGuitar();
-    // Every step up to the glue on its tray, then also the glue.
+    // Every step up to the strings in close-up, up to the glue on its tray, then also the glue.
+    void repairToTheStrings();
     void repairToTheGlue();
     void repairEverything();
     // The node's position in its parent and its scale.
