@@ -1,6 +1,8 @@
 // The windowed program on a virtual X display (skipped where there is no Xvfb): it opens its window,
-// shows the splash, its screenshot is the window's frame, and it ends cleanly when its run is over
-// or when it is told to quit (SDL delivers SIGTERM as the same quit event as closing the window).
+// shows the splash, its screenshot is the window's frame with the host's overlays on it, scripted
+// touches meet those overlays as clicks do, it prints nothing while all is well, and it ends cleanly
+// when its run is over or when it is told to quit (SDL delivers SIGTERM as the same quit event as
+// closing the window).
 #include <poll.h>
 
 #include <cmath>
@@ -147,6 +149,24 @@ TEST_F(WindowedRunTest, ScreenshotsShowTheHostsOverlaysAndScriptedTouchesMeetThe
     EXPECT_TRUE(near(prompt.atPoint(100, 610), ve::Color4B(250, 250, 250, 255), 4));
     EXPECT_TRUE(near(selection.atPoint(20, 1010), ve::Color4B(36, 40, 52, 255), 24));
     EXPECT_TRUE(near(selection.atPoint(20, 910), ve::Color4B(36, 40, 52, 255), 24));
+}
+
+// A windowed run where all is well prints nothing but, where the sound device cannot be opened, the one
+// line that says so: no debug lines, none of the display's or the sound library's own complaints.
+TEST_F(WindowedRunTest, PrintsAtMostTheOneLineAboutTheSoundDevice) {
+    const std::string command = "exec '" + programPath() + "' --assets '" + (_dir / "assets").string() +
+                                "' --seconds 1 2>'" + path("err") + "'";
+    pid_t pid = spawn({"/bin/sh", "-c", command}, {"DISPLAY=" + _display, "SDL_VIDEODRIVER=x11",
+                                                   "SDL_AUDIODRIVER=alsa", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(waitFor(pid, std::chrono::seconds(60)), std::optional<int>(0));
+    std::ifstream err(path("err"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_LE(lines.size(), 1u) << lines.front() << "\n" << lines.back();
+    if (!lines.empty()) {
+        EXPECT_EQ(lines[0].rfind("velmora: no sound device (", 0), 0u) << lines[0];
+    }
 }
 
 } // namespace
