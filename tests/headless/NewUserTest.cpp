@@ -1,32 +1,16 @@
 // The program as a new user meets it: what it says about bad input, a run without a display, how quiet
 // a good run is, and where a headless run's saved pictures go.
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "HeadlessFixture.h"
 #include "host/desktop/Script.h"
+#include "support/ProgramOutput.h"
 
 namespace {
 
-const std::string PROGRAM = VELMORA_BUILD_DIR "/host/desktop/velmora";
+using support::Stream;
 
-struct Outcome {
-    int status = -1;
-    std::string err;  // standard error; standard output is dropped
-};
-
-// `environment` is a prefix for env(1), such as "-u DISPLAY HOME=/x".
-Outcome runProgram(const std::string& args, const std::string& environment = "") {
-    Outcome run;
-    const std::string command = "env " + environment + " '" + PROGRAM + "' " + args + " 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.err.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Standard error and the exit status; `environment` is a prefix for env(1).
+support::ProgramOutput runProgram(const std::string& args, const std::string& environment = "") {
+    return support::runVelmora(args, Stream::ERR, environment);
 }
 
 std::vector<std::filesystem::path> filesUnder(const std::filesystem::path& folder) {
@@ -42,7 +26,7 @@ class NewUserTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(PROGRAM)) << "build the velmora program first: " << PROGRAM;
+        ASSERT_TRUE(std::filesystem::exists(support::velmoraProgram())) << "build the velmora program first";
     }
     std::string quoted(const std::string& name) const { return "'" + path(name) + "'"; }
 };
@@ -64,13 +48,13 @@ TEST_F(NewUserTest, BadInputFailsWithAReasonAndOutOfOrderScriptLinesWarn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Outcome result = runProgram("--headless --seconds 0.5 " + c.args);
+        const support::ProgramOutput result = runProgram("--headless --seconds 0.5 " + c.args);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_NE(result.text.find(c.says), std::string::npos) << result.text;
     }
     // One warning a line out of order, each naming its own line.
-    const Outcome late = runProgram("--headless --seconds 0.5 --script " + quoted("late"));
-    EXPECT_NE(late.err.find("line 4: time 0.35 is before the time 0.4 of line 3"), std::string::npos) << late.err;
+    const support::ProgramOutput late = runProgram("--headless --seconds 0.5 --script " + quoted("late"));
+    EXPECT_NE(late.text.find("line 4: time 0.35 is before the time 0.4 of line 3"), std::string::npos) << late.text;
     EXPECT_FALSE(std::filesystem::exists(path("s.png")));
 }
 
@@ -98,17 +82,17 @@ TEST(ScriptOrder, OnlyLinesBeforeTheLatestTimeAboveThemWarn) {
 
 TEST_F(NewUserTest, WithoutADisplayAWindowRunSaysSoAndFails) {
     // No display and no driver asked for: the video layer would fall back to one that shows nothing.
-    const Outcome result = runProgram("--seconds 0.5", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const support::ProgramOutput result = runProgram("--seconds 0.5", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("no display to open a window on"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+    EXPECT_NE(result.text.find("no display to open a window on"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("--headless"), std::string::npos) << result.text;
 }
 
 TEST_F(NewUserTest, DebugLinesOnlyWhenAskedFor) {
-    EXPECT_EQ(runProgram("--headless --seconds 2").err, "");
-    const Outcome verbose = runProgram("--headless --seconds 2 --verbose");
+    EXPECT_EQ(runProgram("--headless --seconds 2").text, "");
+    const support::ProgramOutput verbose = runProgram("--headless --seconds 2 --verbose");
     EXPECT_EQ(verbose.status, 0);
-    EXPECT_NE(verbose.err.find("loading Velmora Tales"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.text.find("loading Velmora Tales"), std::string::npos) << verbose.text;
 }
 
 // Start, the selection's menu, its photo button, the panel's save button, then the panel closed.
@@ -125,23 +109,23 @@ TEST_F(NewUserTest, HeadlessPicturesGoToTheFolderTheRunNamesOrItsOwnTemporaryOne
     const std::string environment = "-u XDG_CONFIG_HOME HOME=" + quoted("home") + " TMPDIR=" + quoted("tmp");
     const std::string save = "--headless --seconds 11 --script " + quoted("save");
 
-    const Outcome own = runProgram(save, environment);
-    ASSERT_EQ(own.status, 0) << own.err;
+    const support::ProgramOutput own = runProgram(save, environment);
+    ASSERT_EQ(own.status, 0) << own.text;
     const auto inTemporary = filesUnder(path("tmp"));
     ASSERT_EQ(inTemporary.size(), 1u) << "one saved picture in the run's own folder";
     EXPECT_EQ(inTemporary[0].extension(), ".png");
     EXPECT_EQ(inTemporary[0].parent_path().filename(), "Velmora Tales");
     const std::string folder = inTemporary[0].parent_path().parent_path().string();
-    EXPECT_NE(own.err.find("pictures of this run are in '" + folder + "'"), std::string::npos) << own.err;
+    EXPECT_NE(own.text.find("pictures of this run are in '" + folder + "'"), std::string::npos) << own.text;
     EXPECT_TRUE(filesUnder(path("home")).empty()) << "nothing in the user's own pictures";
 
     std::filesystem::remove_all(path("tmp"));
     std::filesystem::create_directories(path("tmp"));
-    const Outcome named = runProgram(save + " --pictures " + quoted("mine"), environment);
-    ASSERT_EQ(named.status, 0) << named.err;
+    const support::ProgramOutput named = runProgram(save + " --pictures " + quoted("mine"), environment);
+    ASSERT_EQ(named.status, 0) << named.text;
     EXPECT_EQ(filesUnder(path("mine/Velmora Tales")).size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(path("tmp"))) << "no temporary folder when the run names one";
-    EXPECT_EQ(named.err, "");
+    EXPECT_EQ(named.text, "");
 
     // A run that saves nothing leaves no folder behind.
     ASSERT_EQ(runProgram("--headless --seconds 1", environment).status, 0);
