@@ -10,7 +10,7 @@ TEST(Options, ReadsTheWholeContract) {
     ASSERT_TRUE(parseOptions({"--headless", "--size", "640x960", "--assets", "a", "--assets", "b", "--seconds", "2.5",
                               "--script", "s.txt", "--trace", "t.jsonl", "--dump", "1:d1.json", "--dump",
                               "0.5:dir/d2.json", "--screenshot", "3:c:/shot.png", "--seed", "4294967295",
-                              "--preview", "select.csb", "--settings", "host.json"},
+                              "--preview", "select.csb", "--settings", "host.json", "--pictures", "out", "--verbose"},
                              o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -29,6 +29,8 @@ TEST(Options, ReadsTheWholeContract) {
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.preview, "select.csb");
     EXPECT_EQ(o.settings, "host.json");
+    EXPECT_EQ(o.pictures, "out");
+    EXPECT_TRUE(o.verbose);
 }
 
 TEST(Options, DefaultsLeaveEverythingUnset) {
@@ -78,7 +80,8 @@ TEST(Options, HelpNamesEveryOption) {
     EXPECT_TRUE(o.help);
     const std::string help = helpText();
     for (const char* option : {"--headless", "--size", "--assets", "--seconds", "--script", "--trace", "--dump",
-                               "--screenshot", "--seed", "--preview", "--settings", "key back", "pause", "resume"})
+                               "--screenshot", "--seed", "--preview", "--settings", "--pictures", "--verbose",
+                               "key back", "pause", "resume", "Warnings", "Errors"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
