@@ -59,7 +59,9 @@ TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
             EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks + 1) << "gem " << k;
             EXPECT_FALSE(isShown(stone(crown, k))) << "gem " << k << " sits in its setting";
             EXPECT_EQ(setting(crown, k)->getOpacity(), 255);
-            if (i < 4) EXPECT_EQ(count(), i + 1);
+            if (i < 4) {
+                EXPECT_EQ(count(), i + 1);
+            }
         }
         // The fifth gem: the finished picture fades in, the burst, and 1.5 s later the crown goes on.
         const double fifth = effectTimes("tiedongxi.mp3").back();

@@ -36,8 +36,7 @@ TEST_F(QueenCurler, EachSideCurlsOnceAndTheCurlerComesBackEachTime) {
     };
     for (const Side& side : sides) {
         SCOPED_TRACE(side.what);
-        const ve::Vec2 from = centreOf(curler) + ve::Vec2(0, 60);
-        pickUp(curler);
+        const ve::Vec2 from = pickUp(curler);
         // Only the sides still straight show their spot, pulsing.
         EXPECT_TRUE(isShown(side.spot));
         EXPECT_GT(side.spot->getNumberOfRunningActions(), 0u);
@@ -66,8 +65,7 @@ TEST_F(QueenCurler, EachSideCurlsOnceAndTheCurlerComesBackEachTime) {
     }
     // Both curled: a third drag shows no spot and curls nothing.
     const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
-    const ve::Vec2 from = centreOf(curler) + ve::Vec2(0, 60);
-    pickUp(curler);
+    const ve::Vec2 from = pickUp(curler);
     EXPECT_FALSE(isShown(right));
     EXPECT_FALSE(isShown(left));
     slide(from, {492, 570}, 10);
@@ -87,11 +85,9 @@ protected:
         return nullptr;
     }
     ve::Node* spray = nullptr;
-    ve::Vec2 from;
     void takeSpray() {
         turnTrayTo(1);
         spray = node("page2/dingxing_wanghou_dressup");
-        from = centreOf(spray) + ve::Vec2(0, 60);
         pickUp(spray);
     }
     // Sprays to and fro over the hair for `seconds`, one move a frame.

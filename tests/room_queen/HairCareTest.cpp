@@ -203,9 +203,8 @@ TEST_F(QueenHairCare, TheBrushStartsHairCareOnlyNearTheHair) {
     ve::Node* brush = node("page1/shuzi2_wanghou_dressup");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.finger.x) + "," + std::to_string(c.finger.y));
-        pickUp(brush);
         // Round the hair, from the right, so that only the last point is tried near it.
-        slide(centreOf(brush) + ve::Vec2(0, 60), {720, 300}, 6);
+        slide(pickUp(brush), {720, 300}, 6);
         slide({720, 300}, {720, c.finger.y}, 6);
         move(c.finger);
         frames(1);
@@ -221,10 +220,7 @@ TEST_F(QueenHairCare, TheBrushStartsHairCareOnlyNearTheHair) {
 TEST_F(QueenHairCare, AClipPutDownOffTargetGoesBack) {
     enterSalon();
     startHairCare();
-    for (int guard = 0; guard < 20 && !dynamic_cast<HairState*>(salon()->getFuncState())->isFaka(); ++guard) {
-        FuncState* s = salon()->getFuncState();
-        combStroke(strokeFor(s->getStep(), s->getIndex()));
-    }
+    combToTheClip();
     ASSERT_EQ(salon()->getFuncState()->getStep(), 7);
     ve::Node* clip = node("shutoubeimian/faka_wanghou_dressup");
     ASSERT_TRUE(waitUntil([&] { return clip->getNumberOfRunningActions() == 0 && !salon()->getDropTargetNode(); }, 2,

@@ -80,19 +80,13 @@ TEST_F(QueenLeaving, TheBackKeyInTheMiddleOfEveryActivity) {
          }},
         {"the curl's copy on its way", [this] {
              turnTrayTo(1);
-             ve::Node* curler = node("page2/juanfaqi_wanghou_dressup");
-             const ve::Vec2 from = centreOf(curler) + ve::Vec2(0, 60);
-             pickUp(curler);
-             slide(from, {492, 570}, 10);
+             slide(pickUp(node("page2/juanfaqi_wanghou_dressup")), {492, 570}, 10);
              up({492, 570});
              runFor(1.5);
          }},
         {"the spray sparkling in the hand", [this] {
              turnTrayTo(1);
-             ve::Node* spray = node("page2/dingxing_wanghou_dressup");
-             const ve::Vec2 from = centreOf(spray) + ve::Vec2(0, 60);
-             pickUp(spray);
-             slide(from, {420, 640}, 10);
+             slide(pickUp(node("page2/dingxing_wanghou_dressup")), {420, 640}, 10);
              runFor(2.2);
          }},
         {"a crown flying to the head", [this] {

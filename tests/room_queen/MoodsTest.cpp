@@ -43,8 +43,7 @@ TEST_F(QueenMoods, CrossThreeSecondsAfterEachNormalLookUntilCaredFor) {
     // A tool in the hand from 22 s to 32 s: the cross look due at 24 s does not come, nor any other.
     ve::Node* brush = node("page1/shuzi2_wanghou_dressup");
     runFor(builtAt + 22 - now());
-    pickUp(brush);
-    slide(centreOf(brush) + ve::Vec2(0, 60), {700, 300}, 6);
+    slide(pickUp(brush), {700, 300}, 6);
     for (double t = 23; t < 32; t += 1) EXPECT_EQ(moodAt(t), "zhengchang") << t << " s";
     up({700, 300});
     const double dropped = now();

@@ -34,29 +34,19 @@ protected:
         case 1: play.startHairCare(); break;
         case 2:
             play.startHairCare();
-            for (int guard = 0; guard < 20; ++guard) {
-                auto* hair = dynamic_cast<HairState*>(play.salon()->getFuncState());
-                if (!hair || hair->isFaka()) break;
-                play.combStroke(SalonPlay::strokeFor(hair->getStep(), hair->getIndex()));
-            }
+            play.combToTheClip();
             break;
         case 3: play.finishHairCare(); break;
         case 4: {
             play.turnTrayTo(1);
-            ve::Node* spray = play.node("page2/dingxing_wanghou_dressup");
-            const ve::Vec2 from = support::GameSession::centreOf(spray) + ve::Vec2(0, 60);
-            play.pickUp(spray);
-            play.slide(from, {420, 640}, 10);
+            play.slide(play.pickUp(play.node("page2/dingxing_wanghou_dressup")), {420, 640}, 10);
             session->seconds(1.0);
             // The random player's first gesture begins with this finger still down.
             break;
         }
         case 5: {
             play.turnTrayTo(1);
-            ve::Node* curler = play.node("page2/juanfaqi_wanghou_dressup");
-            const ve::Vec2 from = support::GameSession::centreOf(curler) + ve::Vec2(0, 60);
-            play.pickUp(curler);
-            play.slide(from, {492, 570}, 10);
+            play.slide(play.pickUp(play.node("page2/juanfaqi_wanghou_dressup")), {492, 570}, 10);
             session->up({492, 570});
             session->seconds(1.0);
             break;

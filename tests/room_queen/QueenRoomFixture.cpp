@@ -97,17 +97,28 @@ void SalonPlay::turnTrayTo(int page) {
     ASSERT_EQ(int(-tray->getPositionX() / 768 + 0.5f), page) << "the tray did not turn";
 }
 
-void SalonPlay::pickUp(ve::Node* tool) {
-    ASSERT_NE(tool, nullptr);
+ve::Vec2 SalonPlay::pickUp(ve::Node* tool) {
+    if (!tool) {
+        ADD_FAILURE() << "no tool to pick up";
+        return {};
+    }
     const ve::Vec2 at = support::GameSession::centreOf(tool);
     pull(at, at + ve::Vec2(0, 60), 6);
-    ASSERT_NE(salon()->getDropIcon(), nullptr) << tool->getName() << " was not picked up";
+    EXPECT_NE(salon()->getDropIcon(), nullptr) << tool->getName() << " was not picked up";
+    return at + ve::Vec2(0, 60);
+}
+
+void SalonPlay::combToTheClip() {
+    for (int guard = 0; guard < 20; ++guard) {
+        auto* hair = dynamic_cast<HairState*>(salon()->getFuncState());
+        ASSERT_NE(hair, nullptr) << "no hair care running";
+        if (hair->isFaka()) return;
+        ASSERT_NO_FATAL_FAILURE(combStroke(strokeFor(hair->getStep(), hair->getIndex())));
+    }
 }
 
 void SalonPlay::startHairCare() {
-    pickUp(node("page1/shuzi2_wanghou_dressup"));
-    const ve::Vec2 from = support::GameSession::centreOf(node("page1/shuzi2_wanghou_dressup")) + ve::Vec2(0, 60);
-    slide(from, {395, 510}, 10);
+    slide(pickUp(node("page1/shuzi2_wanghou_dressup")), {395, 510}, 10);
     ASSERT_EQ(salon()->getHeadType(), 1) << "the brush over the hair did not start hair care; " << _game.describe();
     _game.up({395, 510});
     // The brush falls away, the comb rises to its place and the mirror settles.

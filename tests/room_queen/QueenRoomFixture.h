@@ -47,8 +47,8 @@ public:
     void walkIn();
     // Brings the tray page (0, 1, 2) in front with a finger's slide along the dressing table.
     void turnTrayTo(int page);
-    // Pulls a tray tool up out of the tray; the finger stays down holding it.
-    void pickUp(ve::Node* tool);
+    // Pulls a tray tool up out of the tray; the finger stays down holding it, where this answers.
+    ve::Vec2 pickUp(ve::Node* tool);
     // The brush pulled out and over the hair, let go once hair care has started.
     void startHairCare();
     // One comb stroke at the state's current step and index: the comb out of the tray, the finger
@@ -56,6 +56,8 @@ public:
     void combStroke(const ve::Vec2& along);
     // The stroke a child makes at (step, index): 160 points in the stroke's direction.
     static ve::Vec2 strokeFor(int step, int index);
+    // Comb strokes until hair care reaches its next clip step.
+    void combToTheClip();
     // The clip out of its tray onto its frame, let go once it snapped.
     void fastenClip();
     // Every step of hair care until the finished hairdo shows.

@@ -1,6 +1,7 @@
 // Hair care's steps: the stroke table and the pictures of each step.
 #include "game/rooms/queen/HairState.h"
 #include "game/rooms/queen/QueenNames.h"
+#include "game/rooms/queen/StateScenery.h"
 
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -22,8 +23,6 @@ constexpr StepStrokes kSteps[HairState::STEP_COUNT] = {
 };
 
 constexpr float kClipTrayShift = 500;
-// The mirror starts this far above its own height and drops into place.
-constexpr float kMirrorLift = 500;
 
 // The guide of the next stroke breathes along its length.
 void pulseGuide(ve::Node* guide) {
@@ -66,10 +65,7 @@ ve::Node* HairState::frame(int s, int j) const {
 
 void HairState::show() {
     if (!_csbNode) return;
-    if (ve::Node* dim = _csbNode->getChildByName("shutou_wanghou_dressup")) {
-        dim->setScale(dim->getScale() * 2);
-        GameOther::toolsFadeIn(dim, 0.6f);
-    }
+    state_scenery::dimBackdrop(_csbNode);
     ve::Node* back = backOfHead();
     if (!back) return;
     ve::Node* backView = back->getChildByName("beiying_wanghou_dressup");
@@ -90,16 +86,7 @@ void HairState::show() {
             pulseGuide(guide);
         }
     };
-    ve::Node* mirror = back->getChildByName("jingzi_wanghou_dressup");
-    if (!mirror) {
-        fadeInPictures();
-        return;
-    }
-    const float lift = mirror->getContentSize().height + kMirrorLift;
-    mirror->setPositionY(mirror->getPositionY() + lift);
-    mirror->setVisible(true);
-    mirror->runAction(ve::Sequence::create({ve::EaseBackInOut::create(ve::MoveBy::create(0.6f, ve::Vec2(0, -lift))),
-                                            ve::CallFunc::create(fadeInPictures)}));
+    state_scenery::dropIn(back->getChildByName("jingzi_wanghou_dressup"), fadeInPictures);
 }
 
 void HairState::over() {
@@ -110,8 +97,7 @@ void HairState::over() {
         GameOther::toolsFadeOut(dim, 0.6f);
         return;
     }
-    ve::Node* mirror = back->getChildByName("jingzi_wanghou_dressup");
-    const float lift = (mirror ? mirror->getContentSize().height : 0) + kMirrorLift;
+    const float lift = state_scenery::travel(back->getChildByName("jingzi_wanghou_dressup"));
     back->runAction(ve::Sequence::create({ve::MoveBy::create(1, ve::Vec2(0, lift)),
                                           ve::CallFunc::create([dim] { GameOther::toolsFadeOut(dim, 0.6f); })}));
 }

@@ -1,6 +1,7 @@
 // The gem game's pictures and count.
 #include "game/rooms/queen/WangguanState.h"
 #include "game/rooms/queen/QueenNames.h"
+#include "game/rooms/queen/StateScenery.h"
 
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -10,9 +11,6 @@
 #include "game/mediator/GameOther.h"
 
 namespace {
-// The stand frame starts this far above its own height and drops into place.
-constexpr float kFrameLift = 500;
-
 // The crown without its gems (1) and finished (2).
 std::string crownPicture(int crown, int which) {
     return queen_names::format(which == 1 ? "wangguan%d_1wanghou_dressup" : "wangguan%d_2wanghou_dressup", crown);
@@ -57,10 +55,7 @@ ve::Node* WangguanState::stand() const {
 
 void WangguanState::show() {
     if (!_csbNode) return;
-    if (ve::Node* dim = _csbNode->getChildByName("shutou_wanghou_dressup")) {
-        dim->setScale(dim->getScaleX() * 2);
-        GameOther::toolsFadeIn(dim, 0.6f);
-    }
+    state_scenery::dimBackdrop(_csbNode);
     ve::Node* g = group(_csbNode, _type);
     ve::Node* c = crown(_csbNode, _type);
     if (!g || !c) return;
@@ -96,16 +91,7 @@ void WangguanState::show() {
             {ve::EaseBackInOut::create(ve::MoveBy::create(0.4f, ve::Vec2(0, windowHeight))),
              ve::CallFunc::create(hopGems)}));
     };
-    ve::Node* frame = stand();
-    if (!frame) {
-        crownUp();
-        return;
-    }
-    const float lift = frame->getContentSize().height + kFrameLift;
-    frame->setPositionY(frame->getPositionY() + lift);
-    frame->setVisible(true);
-    frame->runAction(ve::Sequence::create({ve::EaseBackInOut::create(ve::MoveBy::create(0.6f, ve::Vec2(0, -lift))),
-                                           ve::CallFunc::create(crownUp)}));
+    state_scenery::dropIn(stand(), crownUp);
 }
 
 void WangguanState::nextStep() {
@@ -129,7 +115,7 @@ void WangguanState::over() {
         GameOther::toolsFadeOut(dim, 0.6f);
         return;
     }
-    const float lift = frame->getContentSize().height + kFrameLift;
+    const float lift = state_scenery::travel(frame);
     frame->runAction(ve::Sequence::create({ve::MoveBy::create(1, ve::Vec2(0, lift)), ve::CallFunc::create([frame, lift, dim] {
                                                frame->setPositionY(frame->getPositionY() - lift);
                                                frame->setVisible(false);
