@@ -1,7 +1,9 @@
 // The windowed run: one loop that waits for the next frame time (the director's animation interval)
 // while handling window events, then advances the session by the real time that passed and draws:
-// the scene (the director draws into the window's renderer), then the desktop overlay, then presents.
-// While the window is minimised time still runs but nothing is drawn.
+// the scene (the director draws into the window's renderer), then the desktop overlay (at once when a
+// screenshot of this frame is due, so the picture shows it), then presents. The script's touches take
+// the mouse's way through the overlay. While the window is minimised time still runs but nothing is
+// drawn. Without a display it refuses to start rather than run a window nobody sees.
 #include "host/desktop/WindowHost.h"
 
 #include <fcntl.h>
