@@ -10,6 +10,7 @@
 #include "game/app/GameScene.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/rooms/doctor/MedicalMediator.h"
+#include "game/services/GameData.h"
 
 namespace doctor {
 namespace {
