@@ -71,7 +71,24 @@ void DrawCoverManager::drawCoverData() {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
         const std::int64_t dy = std::abs(std::int64_t(span.y) - rect.centerY);
         const std::int32_t* distances = dy < side ? tables.distance.data() + dy * side : nullptr;
-        for (std::int64_t p = 0; p < n; ++p) {
+        std::int64_t p = 0;
+        // Without a mask, and within the tables, four pixels at a time.
+        const std::int64_t farLeft = std::abs(std::int64_t(span.x0) - rect.centerX);
+        const std::int64_t farRight = std::abs(std::int64_t(span.x0) + n - 1 - rect.centerX);
+        if (!pass.range && distances && farLeft < side && farRight < side) {
+            for (; p + 4 <= n; p += 4) {
+                float keep[4], weight[4];
+                for (int j = 0; j < 4; ++j) {
+                    const std::int64_t dx = std::abs(std::int64_t(span.x0) + p + j - rect.centerX);
+                    const std::size_t d = std::size_t(distances[dx]);
+                    keep[j] = tables.keep[d], weight[j] = tables.weight[d];
+                }
+                pixelrules::blendFourPixelsVector(pass.init + span.index + 4 * p, pass.draw + span.index + 4 * p, keep,
+                                                  weight);
+                changed = true;
+            }
+        }
+        for (; p < n; ++p) {
             const std::int64_t i = span.index + 4 * p;
             const std::int32_t x = span.x0 + std::int32_t(p);
             if (!passInMask(pass, i, x, span.y)) continue;

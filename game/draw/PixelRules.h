@@ -46,6 +46,32 @@ inline void blendPixelVector(std::uint8_t* init, const std::uint8_t* draw, float
 #endif
 }
 
+// blendPixelVector on four neighbouring pixels, each with its own keep and weight.
+inline void blendFourPixelsVector(std::uint8_t* init, const std::uint8_t* draw, const float* keep, const float* weight) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(init));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draw));
+    const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
+    const __m128i bLo = _mm_unpacklo_epi8(b, zero), bHi = _mm_unpackhi_epi8(b, zero);
+    const __m128i aw[4] = {_mm_unpacklo_epi16(aLo, zero), _mm_unpackhi_epi16(aLo, zero), _mm_unpacklo_epi16(aHi, zero),
+                           _mm_unpackhi_epi16(aHi, zero)};
+    const __m128i bw[4] = {_mm_unpacklo_epi16(bLo, zero), _mm_unpackhi_epi16(bLo, zero), _mm_unpacklo_epi16(bHi, zero),
+                           _mm_unpackhi_epi16(bHi, zero)};
+    __m128i out[4];
+    for (int j = 0; j < 4; ++j) {
+        __m128 v = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(aw[j]), _mm_set1_ps(keep[j])),
+                              _mm_mul_ps(_mm_cvtepi32_ps(bw[j]), _mm_set1_ps(weight[j])));
+        v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        out[j] = _mm_cvttps_epi32(v);
+    }
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(out[0], out[1]), _mm_packs_epi32(out[2], out[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(init), bytes);
+#else
+    for (int j = 0; j < 4; ++j) blendPixel(init + 4 * j, draw + 4 * j, keep[j], weight[j]);
+#endif
+}
+
 // The clear rule's blend(init, draw, 0.6f, 0.4f) in whole numbers: floor((3·init + 2·draw) / 5), the
 // division done as a multiply and shift. The same byte for every pair of bytes, and it vectorises.
 inline std::uint8_t clearBlend(std::uint8_t init, std::uint8_t draw) {

@@ -103,6 +103,22 @@ TEST(PixelRuleForms, WholeNumberClearAndVectorBlendGiveTheRulesBytes) {
                     << "w " << w << " a " << a << " b " << b;
             }
     }
+    // Four pixels with four weights at once, against the rule pixel by pixel.
+    for (int a = 0; a < 256; ++a) {
+        std::uint8_t four[16], expected[16], draw[16];
+        float keeps[4], ws[4];
+        for (int j = 0; j < 16; ++j) {
+            four[j] = expected[j] = std::uint8_t(a * 7 + j * 29);
+            draw[j] = std::uint8_t(255 - a + j * 13);
+        }
+        for (int j = 0; j < 4; ++j) {
+            ws[j] = weights[(a + j) % 5];
+            keeps[j] = 1.0f - ws[j];
+            pixelrules::blendPixel(expected + 4 * j, draw + 4 * j, keeps[j], ws[j]);
+        }
+        pixelrules::blendFourPixelsVector(four, draw, keeps, ws);
+        ASSERT_EQ(std::vector<std::uint8_t>(four, four + 16), std::vector<std::uint8_t>(expected, expected + 16)) << a;
+    }
 }
 
 } // namespace
