@@ -42,16 +42,10 @@ int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer) {
     return 0;
 }
 
-int runHeadless(HostSession& session) {
-    const Options& options = session.options();
-    std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
-    if (!renderer->isValid() && (!options.screenshots.empty() || !options.frameTimes.empty())) {
-        const ve::Size size = session.windowSize();
-        std::cerr << "velmora: cannot draw a picture of " << size.width << "x" << size.height
-                  << " points for the screenshots: the renderer draws up to " << ve::OffscreenTarget::MAX_SIDE
-                  << " a side\n";
-        return 1;
-    }
+int runHeadless(const Options& options) {
+    // Made in the order of use and gone in the reverse: ending the session runs the leaving nodes' exit
+    // handlers, which still call the host bridge, so the bridge (and the pictures folder it writes to)
+    // must outlive the session, and the renderer installed on the session goes before it.
     // The host answers as it does in a window, except that pictures go to a folder of the run's own
     // unless it names one; only the host's on-screen cards have no screen to show on.
     ExportFolder pictures(options, true);
@@ -62,8 +56,20 @@ int runHeadless(HostSession& session) {
     DesktopHostBridge::Options hostOptions;
     hostOptions.picturesRoot = pictures.root();
     DesktopHostBridge bridge(hostOptions);
-    session.setHostBridge(&bridge);
-    const int status = runHeadlessFrames(session, *renderer);
+    int status = 0;
+    {
+        HostSession session(options);
+        session.setHostBridge(&bridge);
+        std::unique_ptr<HeadlessRenderer> renderer = installHeadlessRenderer(session);
+        if (!renderer->isValid() && (!options.screenshots.empty() || !options.frameTimes.empty())) {
+            const ve::Size size = session.windowSize();
+            std::cerr << "velmora: cannot draw a picture of " << size.width << "x" << size.height
+                      << " points for the screenshots: the renderer draws up to " << ve::OffscreenTarget::MAX_SIDE
+                      << " a side\n";
+            return 1;
+        }
+        status = runHeadlessFrames(session, *renderer);
+    }
     if (const std::string note = pictures.finish(); !note.empty()) std::cerr << "velmora: " << note << '\n';
     return status;
 }
@@ -82,6 +88,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     ve::log::setStderrEnabled(options.verbose);
+    if (options.headless) return runHeadless(options);
     HostSession session(options);
-    return options.headless ? runHeadless(session) : runWindowed(session, options);
+    return runWindowed(session, options);
 }
