@@ -5,6 +5,11 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -169,10 +174,25 @@ bool PngCodec::encode(const std::uint8_t* rgba, int width, int height, std::vect
 bool PngCodec::encodeToFile(const std::uint8_t* rgba, int width, int height, const std::string& path) {
     std::vector<std::uint8_t> png;
     if (!encode(rgba, width, height, png)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    ok = (std::fclose(file) == 0) && ok;
+    // Written beside the target under a name of its own and renamed over it only once complete, so a
+    // full disk or a crash leaves the old file (or none), never half a picture. rename() replaces a
+    // link at the path rather than writing through it.
+    const std::size_t slash = path.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".picture-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < png.size();) {
+        const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += std::size_t(n);
+    }
+    // Readable by all like any picture of the user's, not mkostemp's owner-only 0600.
+    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 

@@ -16,6 +16,8 @@ public:
     // rest decodes.
     static bool readHeader(const std::uint8_t* bytes, std::size_t length, int& width, int& height);
     static bool encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png);
+    // Complete or not at all: the file at the path is replaced only by a fully written picture (a link
+    // there is replaced, not followed); on failure the path is left as it was and nothing else remains.
     static bool encodeToFile(const std::uint8_t* rgba, int width, int height, const std::string& path);
 };
 

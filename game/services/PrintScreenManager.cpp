@@ -18,6 +18,7 @@ PrintScreenManager* PrintScreenManager::getInstance() {
 
 ve::RenderTexture* PrintScreenManager::printScreen() {
     _saved = false;
+    ++_capture;
     const ve::Size win = ve::Director::getInstance()->getWinSize();
     const int width = int(win.width), height = int(win.height);
     // One texture for the run; only a window of another size (never on a device) needs a new one.
@@ -54,8 +55,17 @@ void PrintScreenManager::sendEmailPrintScreen() {
 }
 
 void PrintScreenManager::beginSavePrintScreen() {
-    if (!_saved && _texture) {
-        if (std::optional<std::string> path = ADManager::getSDPictures()) _texture->saveToFile(*path);
+    // A write already queued answers this press too; a failed one leaves the flag clear, so the next
+    // press writes again instead of the picture being lost.
+    if (!_saved && !_writing && _texture) {
+        if (std::optional<std::string> path = ADManager::getSDPictures()) {
+            _writing = true;
+            const int capture = _capture;
+            _texture->saveToFile(*path, [this, capture](bool written, const std::string&) {
+                _writing = false;
+                if (capture == _capture) _saved = written;
+            });
+        }
     }
     // Each request keeps its own mode: a mail press right after a save press must not turn the save into
     // a second mail.
@@ -66,7 +76,6 @@ void PrintScreenManager::beginSavePrintScreen() {
                                                     savePrintScreening();
                                                 })}));
     }
-    _saved = true;
 }
 
 void PrintScreenManager::savePrintScreening() {
@@ -79,5 +88,7 @@ void PrintScreenManager::savePrintScreening() {
 void PrintScreenManager::reset() {
     _texture = nullptr;
     _saved = false;
+    _writing = false;
+    _capture = 0;
     _exportMode = 0;
 }

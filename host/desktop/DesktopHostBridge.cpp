@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopHostBridge.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,6 +71,29 @@ std::string readablePath(const std::string& path) {
     return shown;
 }
 
+// A whole PNG: a regular file (not a link) that starts with the signature and ends with the end chunk.
+// A write cut short by a full disk or a crash fails this; the empty file that took the name does too.
+bool isCompletePicture(const std::string& path) {
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char END_CHUNK[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    unsigned char head[8], tail[12];
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                    info.st_size >= off_t(sizeof head + sizeof tail) && ::pread(fd, head, sizeof head, 0) == sizeof head &&
+                    ::pread(fd, tail, sizeof tail, info.st_size - off_t(sizeof tail)) == sizeof tail &&
+                    std::memcmp(head, SIGNATURE, sizeof head) == 0 && std::memcmp(tail, END_CHUNK, sizeof tail) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The empty file that took a name for a picture that never came goes, so no empty picture is left.
+void releaseUnwritten(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) ::unlink(path.c_str());
+}
+
 std::string pictureStamp(std::time_t when) {
     std::tm local {};
     localtime_r(&when, &local);
@@ -87,7 +111,10 @@ DesktopHostBridge::DesktopHostBridge(Options options) : _options(std::move(optio
     if (!_options.clock) _options.clock = [] { return std::time(nullptr); };
 }
 
-DesktopHostBridge::~DesktopHostBridge() { reapChildren(false); }
+DesktopHostBridge::~DesktopHostBridge() {
+    reapChildren(false);
+    for (const std::string& path : _reserved) releaseUnwritten(path);
+}
 
 // ---- host calls ----
 
@@ -143,12 +170,25 @@ std::optional<std::string> DesktopHostBridge::newPicturePath() {
         return std::nullopt;
     }
     std::string base = std::string(PICTURE_FOLDER) + " " + pictureStamp(_options.clock());
-    fs::path path = folder / (base + ".png");
-    // The game writes the file a moment later, so the path handed out last counts as taken too.
-    for (int n = 2; fs::exists(path, error) || path.string() == _lastPicture; ++n)
-        path = folder / (base + " (" + std::to_string(n) + ").png");
-    _lastPicture = path.string();
-    return _lastPicture;
+    // The name is taken by making the file: another program saving in the same second gets the next
+    // number, and whatever already stands under a name (a file, a link, even one pointing nowhere) is
+    // never written through. The game's picture replaces the empty file once it is complete.
+    for (int n = 1; n <= MAX_SAME_SECOND; ++n) {
+        fs::path path = folder / (n == 1 ? base + ".png" : base + " (" + std::to_string(n) + ").png");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            _lastPicture = path.string();
+            _reserved.push_back(_lastPicture);
+            return _lastPicture;
+        }
+        if (errno != EEXIST) {
+            ve::log::debug(LOG_TAG, "cannot make the picture file " + path.string() + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+    }
+    ve::log::debug(LOG_TAG, "no free picture name in " + folder.string() + " for " + base);
+    return std::nullopt;
 }
 
 void DesktopHostBridge::reportSavedPicture() {
@@ -157,9 +197,9 @@ void DesktopHostBridge::reportSavedPicture() {
         setNotice("No picture was taken");
         return;
     }
-    std::error_code error;
-    if (!fs::exists(_lastPicture, error)) {
+    if (!isCompletePicture(_lastPicture)) {
         ve::log::debug(LOG_TAG, "the picture was not written: " + _lastPicture);
+        releaseUnwritten(_lastPicture);
         setNotice("The picture could not be saved");
         return;
     }
@@ -168,8 +208,7 @@ void DesktopHostBridge::reportSavedPicture() {
 }
 
 void DesktopHostBridge::mailPicture() {
-    std::error_code error;
-    if (_lastPicture.empty() || !fs::exists(_lastPicture, error)) {
+    if (_lastPicture.empty() || !isCompletePicture(_lastPicture)) {
         ve::log::debug(LOG_TAG, "no picture to send");
         setNotice("No picture to send");
         return;

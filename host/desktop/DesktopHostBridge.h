@@ -5,8 +5,9 @@
 // and pictures go to a "Velmora Tales" folder in the user's pictures folder, from where they can be
 // handed to the user's mail program.
 // The window loop draws the overlay after the scene, offers touches to it before the game, and feeds
-// it frame time. Left out: real advertising, and writing any file (the game writes the picture to the
-// path handed out here; this class only makes its folder).
+// it frame time. A picture path is handed out by making an empty file under a free name, which the
+// game's complete picture replaces; a save or mail request looks at what is there, so a write that
+// failed is reported as failed. Left out: real advertising, and writing the picture itself.
 #pragma once
 #include <ctime>
 #include <functional>
@@ -42,6 +43,8 @@ public:
     static constexpr float BANNER_HEIGHT_SHARE = 120.f / 1024.f;
     static constexpr float INTERSTITIAL_SECONDS = 3.f;
     static constexpr float NOTICE_SECONDS = 4.f;
+    // Numbered names tried for pictures taken in one second before giving up.
+    static constexpr int MAX_SAME_SECOND = 1000;
 
     DesktopHostBridge();
     explicit DesktopHostBridge(Options options);
@@ -106,6 +109,8 @@ private:
     std::string _notice;
     float _noticeAge = 0;
     std::string _lastPicture;
+    // Every name taken; those still empty when the bridge goes are removed.
+    std::vector<std::string> _reserved;
     std::vector<pid_t> _children;
     std::optional<ve::Size> _drawnSize;
     std::map<std::string, ve::RefPtr<ve::Texture2D>> _textCache;  // by text, scale and colour

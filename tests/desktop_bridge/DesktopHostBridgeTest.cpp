@@ -21,6 +21,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/RecordingRenderer.h"
 #include "game/services/ADManager.h"
+#include "engine/io/PngCodec.h"
 #include "host/desktop/DesktopHostBridge.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +55,8 @@ protected:
     static std::string takePicture(DesktopHostBridge& bridge) {
         auto path = bridge.callStaticStringMethod("getSDPictures", STRING_SIGNATURE);
         if (!path) return {};
-        std::ofstream(*path) << "png";
+        const std::uint8_t rgba[4] = {255, 0, 0, 255};
+        if (!ve::PngCodec::encodeToFile(rgba, 1, 1, *path)) return {};
         return *path;
     }
     bool logged(const std::string& part) const {
@@ -100,10 +102,14 @@ TEST_F(DesktopHostBridgeTest, PicturePathsAreNewFilesNamedByTimeInTheirOwnFolder
     EXPECT_EQ(*unwritten, (folder / "Velmora Tales 2026-12-23 08-15-02 (3).png").string());
     EXPECT_EQ(*next, (folder / "Velmora Tales 2026-12-23 08-15-02 (4).png").string());
     EXPECT_EQ(bridge.lastPicturePath(), *next);
-    // Only the folder was made; the bridge writes no file.
-    std::size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(_temp)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 2u);
+    // The two pictures, and the two names taken by empty files that wait for theirs.
+    std::size_t files = 0, empty = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(_temp)) {
+        files += entry.is_regular_file();
+        empty += entry.is_regular_file() && entry.file_size() == 0;
+    }
+    EXPECT_EQ(files, 4u);
+    EXPECT_EQ(empty, 2u);
 }
 
 TEST_F(DesktopHostBridgeTest, NoPathWhenThePictureFolderCannotBeMade) {
@@ -143,7 +149,8 @@ TEST_F(DesktopHostBridgeTest, SavingReportsWhereThePictureWent) {
     _lines.clear();
     bridge.callStaticVoidMethod("savePrintScreen", "()V");
     EXPECT_TRUE(logged(path));
-    EXPECT_NE(bridge.notice().find("Velmora Tales 2026-12-23 08-15-02 (2).png"), std::string::npos) << bridge.notice();
+    // The name of the picture that never came was given back, so this one takes it.
+    EXPECT_NE(bridge.notice().find("Velmora Tales 2026-12-23 08-15-02.png"), std::string::npos) << bridge.notice();
 
     bridge.update(DesktopHostBridge::NOTICE_SECONDS - 0.1f);
     EXPECT_FALSE(bridge.notice().empty());
