@@ -1,5 +1,6 @@
 // Damaged and forged PNG pictures: the decoder, images and the texture cache give a whole picture or
 // nothing, and a file that cannot be used costs one log line.
+#include <utility>
 #include <vector>
 
 #include "engine/io/PngCodec.h"
@@ -50,16 +51,23 @@ void expectWholeOrNothing(FuzzTest& t, std::vector<std::string>& lines, const st
     EXPECT_EQ(lines.size(), decoded ? 0u : 1u) << describe(lines);
     lines.clear();
 
+    // A texture is made from the header alone and its pixels come when first asked for: whole, or none
+    // with the one line for a picture that cannot be decoded said then (or at once, for a bad header).
+    int headerW = 0, headerH = 0;
+    const bool header = ve::PngCodec::readHeader(data, bytes.size(), headerW, headerH);
+    if (decoded) EXPECT_TRUE(header) << "a picture that decodes has a header that reads";
     t.writeAsset("picture.png", bytes);
     ve::Texture2D* texture = ve::TextureCache::getInstance().addImage("picture.png");
-    EXPECT_EQ(texture != nullptr, decoded);
+    EXPECT_EQ(texture != nullptr, header);
     EXPECT_EQ(ve::TextureCache::getInstance().addImage("picture.png"), texture) << "asked twice";
-    EXPECT_EQ(lines.size(), decoded ? 0u : 1u) << describe(lines);
     if (texture) {
-        EXPECT_EQ(texture->getPixelsWide(), w);
-        EXPECT_EQ(texture->getPixelsHigh(), h);
+        EXPECT_EQ(texture->getPixelsWide(), headerW);
+        EXPECT_EQ(texture->getPixelsHigh(), headerH);
+        if (decoded) EXPECT_EQ(std::make_pair(headerW, headerH), std::make_pair(w, h));
+        EXPECT_EQ(texture->getPixels().isEmpty(), !decoded);
         t.draw(ve::Sprite::createWithTexture(texture));
     }
+    EXPECT_EQ(lines.size(), decoded ? 0u : 1u) << describe(lines);
 }
 
 TEST_F(PngFuzzTest, DamagedPicturesDecodeWhollyOrNotAtAll) {
