@@ -66,7 +66,14 @@ protected:
                 session->tap(at);
                 return "tap item " + std::to_string(k);
             }
-            session->drag(at, at + ve::Vec2(player->floatIn(-30, 30), player->floatIn(-400, 400)), player->intIn(2, 15));
+            const ve::Vec2 to = at + ve::Vec2(player->floatIn(-30, 30), player->floatIn(-400, 400));
+            const int steps = player->intIn(2, 15);
+            session->down(at);
+            for (int i = 1; i <= steps; ++i) {
+                session->frames(1);
+                session->move(at + (to - at) * (float(i) / float(steps)));
+            }
+            session->up(to);
             return "drag the list";
         }
         if (roll < 85 && r->getRackNode()) {
