@@ -56,7 +56,9 @@ TEST_F(FrameClearTest, PixelsTheFirstDrawLeavesShowTheClearNotTheFrameBefore) {
         target.end(false);
         const Color4B left = read(target).at(c.x, c.y);
         EXPECT_NE(show(left), show(RED)) << "the frame before shows through";
-        if (c.colour.a == 255) EXPECT_EQ(show(left), show(BLUE));
+        if (c.colour.a == 255) {
+            EXPECT_EQ(show(left), show(BLUE));
+        }
     }
 
     // Covered opaquely: the picture is exactly the draw's, and a frame that draws nothing is the clear.
