@@ -135,6 +135,8 @@ void DropMediator::yanhuaParticleEffect(ve::Node* parent, const ve::Vec2& positi
     if (parent) {
         if (auto* stars = ve::ParticleSystemQuad::create("cloth_stars.plist")) {
             stars->setScale(GameOther::getWindowSmallScale());
+            // A burst that stayed behind once spent would pile up, one node per tap, until the room goes.
+            stars->setAutoRemoveOnFinish(true);
             parent->addChild(stars, 100);
             stars->setPosition(position);
         }

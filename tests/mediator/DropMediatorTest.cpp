@@ -2,7 +2,12 @@
 // motion, the hooks, the return flight, acceptance by the room and the snap.
 #include "MediatorTestSupport.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/input/Touch.h"
+#include "engine/io/FileUtils.h"
 
 namespace mediator_test {
 namespace {
@@ -427,6 +432,25 @@ TEST_F(DropTest, StarBurstPlaysItsSoundAndMenuCloseRequestCarriesEveryFlag) {
     room->setMenuLayerTouch(menu, &touch);
     ASSERT_EQ(shell.menuCalls.size(), 1u);
     EXPECT_TRUE(shell.menuCalls[0].closeRequest && shell.menuCalls[0].dressUpFlag && shell.menuCalls[0].withBackButton);
+}
+
+TEST_F(DropTest, SpentStarBurstLeavesItsParent) {
+    // A burst of 0.25 s whose particles live 1 s: it is gone well within 3 s.
+    const auto dir = std::filesystem::temp_directory_path() / ("velmora_stars_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(VELMORA_TEST_DATA) + "/components/ring.plist", dir / "cloth_stars.plist",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto& files = ve::FileUtils::getInstance();
+    const auto savedPaths = files.getSearchPaths();
+    files.addSearchPath(dir.string(), true);
+    const std::size_t before = room->getChildrenCount();
+    room->yanhuaParticleEffect(room, {100, 100});
+    const std::size_t withBurst = room->getChildrenCount();
+    step(3.0f);
+    files.setSearchPaths(savedPaths);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(withBurst, before + 1);
+    EXPECT_EQ(room->getChildrenCount(), before);
 }
 
 } // namespace
