@@ -128,6 +128,13 @@ bool checkOptionFiles(const Options& options, std::string& error) {
             return false;
         }
     }
+    // A --pictures folder that is not there yet is made when the first picture goes to it.
+    std::error_code ec;
+    if (!options.pictures.empty() && std::filesystem::exists(options.pictures, ec) &&
+        !std::filesystem::is_directory(options.pictures, ec)) {
+        error = "--pictures '" + options.pictures + "': a file, not a folder";
+        return false;
+    }
     return true;
 }
 
@@ -218,10 +225,10 @@ Warnings (standard error; the run goes on and its status is not changed):
 Errors (a message on standard error and a non-zero exit status):
   1  the run failed: a file named on the command line is missing or of the
      wrong kind (an --assets folder that is missing or a file, a --script that
-     is a folder or cannot be read, a settings file that is not valid), a
-     trace, dump or screenshot could not be written, a screenshot could not be
-     taken (such as a --size past what the renderer can draw), no display or
-     no window could be made
+     is a folder or cannot be read, a --pictures that is a file, a settings
+     file that is not valid), a trace, dump or screenshot could not be
+     written, a screenshot could not be taken (such as a --size past what the
+     renderer can draw), or there is no display or no window could be made
   2  a bad command line
 )";
 }

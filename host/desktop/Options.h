@@ -34,7 +34,8 @@ struct Options {
 // The arguments after the program name. False with a one-line reason on the first bad argument.
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 // The files and folders the options name, as far as they can be checked before a run: each --assets
-// must be an existing folder. False with a one-line reason on the first that is not.
+// must be an existing folder, and --pictures no file. False with a one-line reason on the first that
+// is not.
 bool checkOptionFiles(const Options& options, std::string& error);
 // The text of --help.
 std::string helpText();

@@ -42,6 +42,7 @@ TEST_F(NewUserTest, BadInputFailsWithAReasonAndOutOfOrderScriptLinesWarn) {
         {"--assets " + quoted("missing"), 1, "--assets '" + path("missing") + "': no such folder"},
         {"--assets " + quoted("file"), 1, "--assets '" + path("file") + "': a file, not a folder"},
         {"--script " + quoted("assets"), 1, "the script '" + path("assets") + "' is a folder"},
+        {"--pictures " + quoted("file"), 1, "--pictures '" + path("file") + "': a file, not a folder"},
         // Past the renderer's largest picture: the screenshot cannot be taken, so the run does not start.
         {"--size 20000x100 --screenshot 0:" + quoted("s.png"), 1, "cannot draw a picture of 20000x100"},
         {"--script " + quoted("late"), 0, "warning: script '" + path("late") + "' line 2: time 0.2 is before the time 0.3 of line 1"},
