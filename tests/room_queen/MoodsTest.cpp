@@ -72,6 +72,21 @@ TEST_F(QueenMoods, HappyAndNormalInTurnOnceCaredFor) {
     }
 }
 
+// Two rooms of the salon ask for the same mood within a second (a curl's happy look, the face timer's):
+// the brows coming in stop where they rest instead of going on past it.
+TEST_F(QueenMoods, AMoodAskedForAgainWhileItComesInEndsAtRest) {
+    enterSalon();
+    salon()->changeFace(2);
+    runFor(0.3);
+    ve::Node* brows = node("brows/kaixin_brows_wanghou_dressup");
+    ASSERT_TRUE(isShown(brows));
+    EXPECT_LT(brows->getPositionY(), 539) << "still coming in";
+    salon()->changeFace(2);
+    runFor(1.5);
+    EXPECT_FLOAT_EQ(brows->getPositionY(), 539);
+    EXPECT_FLOAT_EQ(brows->getPositionX(), 386.5f);
+}
+
 // Every 3.3 s the eyes close in three pictures, 0.1 s apart, and open again.
 TEST_F(QueenMoods, SheBlinks) {
     enterSalon();
