@@ -8,6 +8,7 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
+#include "game/mediator/ListIconMediator.h"
 #include "game/rooms/dressup/DressUpMediator.h"
 #include "game/services/GameData.h"
 #include "game/services/PrintScreen.h"
@@ -121,6 +122,33 @@ TEST_F(DressUpReturnTest, TheSameLookAfterEveryWayOutAndBackIn) {
         EXPECT_TRUE(dressUp()->isRackShown());
         EXPECT_NE(list(), nullptr);
     }
+}
+
+TEST_F(DressUpReturnTest, TouchesOnThePhotoPanelNeverReachTheRoomHiddenBehindIt) {
+    enterDressUp();
+    runFor(1.6);
+    openCategory(1);
+    tapItem(3);
+    runFor(1.0);
+    openMenu();
+    tapNode(MenuLayer::photoMenuSprite);
+    runFor(0.5);
+    ASSERT_NE(panel(), nullptr);
+    // The panel's card lies over the buttons and the rack; only its own buttons answer.
+    const double t = now();
+    tapNode(button(0));
+    tapNode(item(5)->getPicture());
+    tapOutside();
+    runFor(0.5);
+    EXPECT_EQ(soundFilesSince(t), std::vector<std::string>{});
+    EXPECT_EQ(DropMediator::_curListType, 2);
+    EXPECT_EQ(GameData::getInstance()->getDressIndex(), 4);
+    EXPECT_TRUE(dressUp()->isRackShown());
+    tapNode(panel()->getCloseButton());
+    runFor(0.5);
+    EXPECT_TRUE(dressUp()->isVisible());
+    tapNode(button(0));
+    EXPECT_EQ(DropMediator::_curListType, 0);
 }
 
 TEST_F(DressUpReturnTest, TheMenusRestartClearsTheLook) {
