@@ -55,7 +55,9 @@ void expectWholeOrNothing(FuzzTest& t, std::vector<std::string>& lines, const st
     // with the one line for a picture that cannot be decoded said then (or at once, for a bad header).
     int headerW = 0, headerH = 0;
     const bool header = ve::PngCodec::readHeader(data, bytes.size(), headerW, headerH);
-    if (decoded) EXPECT_TRUE(header) << "a picture that decodes has a header that reads";
+    if (decoded) {
+        EXPECT_TRUE(header) << "a picture that decodes has a header that reads";
+    }
     t.writeAsset("picture.png", bytes);
     ve::Texture2D* texture = ve::TextureCache::getInstance().addImage("picture.png");
     EXPECT_EQ(texture != nullptr, header);
@@ -63,7 +65,9 @@ void expectWholeOrNothing(FuzzTest& t, std::vector<std::string>& lines, const st
     if (texture) {
         EXPECT_EQ(texture->getPixelsWide(), headerW);
         EXPECT_EQ(texture->getPixelsHigh(), headerH);
-        if (decoded) EXPECT_EQ(std::make_pair(headerW, headerH), std::make_pair(w, h));
+        if (decoded) {
+            EXPECT_EQ(std::make_pair(headerW, headerH), std::make_pair(w, h));
+        }
         EXPECT_EQ(texture->getPixels().isEmpty(), !decoded);
         t.draw(ve::Sprite::createWithTexture(texture));
     }
