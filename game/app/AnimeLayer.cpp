@@ -1,8 +1,11 @@
 #include "game/app/AnimeLayer.h"
 
+#include <cmath>
+
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
@@ -38,6 +41,20 @@ bool AnimeLayer::init() {
     if (!ve::Layer::init()) return false;
     _house = _houseIndex;
     _mediator = buttonMediator;
+    animeLayer = this;
+    ve::Node* card = nullptr;
+    {
+        // The card file holds every room's card picture and one is shown: only that one is decoded.
+        ve::TextureCache::DecodeWhenDrawn onlyWhatIsShown;
+        card = GameReaderManager::getNodeReaderFile("chahua.csb", "center", 0);
+    }
+    // A card that could never be closed would lock the room for good, so a broken card file means no
+    // card: the room opens at once (onEnter). An unreadable file has had its log line from the reader.
+    const bool usable = card && canBeClosed(card);
+    if (card && !usable)
+        ve::log::debug("game", "chahua.csb has no close button that can be tapped; the room opens without its card");
+    if (!usable) return true;
+
     const ve::Size win = ve::Director::getInstance()->getWinSize();
     if (ve::Sprite* cover = ve::Sprite::create("hedi_wanghou_dressup.png")) {
         cover->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
@@ -45,25 +62,40 @@ bool AnimeLayer::init() {
         cover->setScale(GameOther::getWindowBigScale());
         addChild(cover);
     }
-    {
-        // The card file holds every room's card picture and one is shown: only that one is decoded.
-        ve::TextureCache::DecodeWhenDrawn onlyWhatIsShown;
-        _card = GameReaderManager::getNodeReaderFile("chahua.csb", "center", 0);
-    }
-    if (_card) {
-        // Starts one card height above its resting place, to drop in from there.
-        _card->setPositionY(_card->getPositionY() + _card->getContentSize().height);
-        addChild(_card);
-        _card->setTag(CARD_TAG);
-        if (const char* name = RoomTable::record(_house).interludeCard)
-            if (ve::Node* picture = _card->getChildByName(name)) picture->setVisible(true);
-    }
-    animeLayer = this;
+    _card = card;
+    // Starts one card height above its resting place, to drop in from there.
+    _card->setPositionY(_card->getPositionY() + _card->getContentSize().height);
+    addChild(_card);
+    _card->setTag(CARD_TAG);
+    if (const char* name = RoomTable::record(_house).interludeCard)
+        if (ve::Node* picture = _card->getChildByName(name)) picture->setVisible(true);
     return true;
+}
+
+bool AnimeLayer::canBeClosed(ve::Node* card) {
+    ve::Node* close = card->getChildByName(CLOSE_BUTTON);
+    if (!close || !card->isVisible() || !close->isVisible()) return false;
+    // Where the button rests (the card is not placed yet, so its own transform is its place in the
+    // layer), which must be a box of some size inside the window.
+    const ve::Size size = close->getContentSize();
+    const ve::Vec2 corners[] = {close->convertToWorldSpace(ve::Vec2(0, 0)),
+                                close->convertToWorldSpace(ve::Vec2(size.width, size.height))};
+    const ve::Vec2 centre = (corners[0] + corners[1]) * 0.5f;
+    const ve::Size win = ve::Director::getInstance()->getWinSize();
+    const bool hasArea = std::fabs(corners[1].x - corners[0].x) >= 1 && std::fabs(corners[1].y - corners[0].y) >= 1;
+    return hasArea && centre.x > 0 && centre.y > 0 && centre.x < win.width && centre.y < win.height &&
+           GameOther::getIsClickNode(close, centre);
 }
 
 void AnimeLayer::onEnter() {
     _listeners.clear();
+    if (!_card) {
+        // No card to show: the room gets its opening cue and the layer goes, on the first frame, as if
+        // the card had been closed.
+        ve::Layer::onEnter();
+        runAction(ve::CallFunc::create([this] { leave(); }));
+        return;
+    }
     auto* listener = ve::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](ve::Touch* t, ve::Event* e) { return onTouchBegan(t, e); };
@@ -102,12 +134,14 @@ void AnimeLayer::closeCard() {
     const float height = _card->getContentSize().height;
     _card->runAction(ve::Sequence::create({
         ve::EaseBackIn::create(ve::MoveBy::create(kDropSeconds, ve::Vec2(0, height))),
-        ve::CallFunc::create([this] {
-            if (_mediator && _mediator->isRunning()) {
-                const RoomRecord room = RoomTable::record(_house);
-                if (room.afterInterlude) room.afterInterlude(_mediator.get());
-            }
-            removeFromParent();
-        }),
+        ve::CallFunc::create([this] { leave(); }),
     }));
+}
+
+void AnimeLayer::leave() {
+    if (_mediator && _mediator->isRunning()) {
+        const RoomRecord room = RoomTable::record(_house);
+        if (room.afterInterlude) room.afterInterlude(_mediator.get());
+    }
+    removeFromParent();
 }

@@ -1,6 +1,8 @@
 // The interlude card of a room: a picture card for the room drops in from above over a dark cover and
 // blocks the room until the player taps its close button; the card then rises away, the room's opening
-// cue runs (the rooms that have one say so in the table of rooms) and the layer removes itself.
+// cue runs (the rooms that have one say so in the table of rooms) and the layer removes itself. A card
+// file that cannot be read, or whose close button could never be tapped, shows no card: the room opens
+// at once with its cue, and one log line says why.
 // Deliberately absent: the card pictures themselves (the scene file "chahua.csb" holds one per room).
 #pragma once
 #include "engine/core/Create.h"
@@ -33,7 +35,11 @@ public:
     static AnimeLayer* animeLayer;
 
 private:
+    // The close button exists, is drawn and rests inside the window with a size to tap.
+    static bool canBeClosed(ve::Node* card);
     void closeCard();
+    // The room's opening cue, then the layer removes itself.
+    void leave();
 
     ve::Node* _card = nullptr;
     int _house = 0;
