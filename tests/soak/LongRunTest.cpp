@@ -1,13 +1,34 @@
 // Longer hunts on demand: VELMORA_SOAK_SEEDS=FIRST:COUNT plays COUNT more runs, seeds FIRST onwards,
-// each of VELMORA_SOAK_GESTURES gestures (600 unless set) in a room, window and room kind picked by the
-// seed. A failing seed replays on its own with COUNT 1. Without the variable the test is skipped.
+// each of VELMORA_SOAK_GESTURES gestures (600 unless set) in sequences of VELMORA_SOAK_SEQUENCE (100
+// unless set), each sequence in the next room of the table of rooms (the selection included), ending
+// with the way out to the selection and the title. Window and room kind are picked by the seed. A
+// failing seed does not stop the hunt: the failing seeds and the command that replays each are listed
+// at the end, and the touch events sent are counted. Without the variable the test is skipped.
+// scripts/soak.sh runs each seed as a process of its own, side by side, so that even a sanitizer stop
+// costs only its own seed.
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "game/app/RoomTable.h"
 #include "soak/SoakTest.h"
 
 namespace soak {
 namespace {
+
+int numberFromEnvironment(const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : otherwise;
+}
+
+int failureCount() {
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i) failures += result->GetTestPartResult(i).failed();
+    return failures;
+}
 
 TEST_F(SoakTest, ExtraSeedsFromTheEnvironment) {
     const char* seeds = std::getenv("VELMORA_SOAK_SEEDS");
@@ -16,18 +37,41 @@ TEST_F(SoakTest, ExtraSeedsFromTheEnvironment) {
     const auto colon = text.find(':');
     const unsigned long first = std::strtoul(text.c_str(), nullptr, 10);
     const unsigned long count = colon == std::string::npos ? 1 : std::strtoul(text.c_str() + colon + 1, nullptr, 10);
-    const char* gesturesText = std::getenv("VELMORA_SOAK_GESTURES");
-    const int gestures = gesturesText ? std::atoi(gesturesText) : 600;
+    const int gestures = numberFromEnvironment("VELMORA_SOAK_GESTURES", 600);
+    const int sequence = numberFromEnvironment("VELMORA_SOAK_SEQUENCE", 100);
+    std::vector<int> rooms = tableRooms();
+    rooms.push_back(int(Room::Selection));
     static const char* const kSizes[] = {"768x1024", "640x960", "720x1280", "1024x768", "300x500"};
-    for (unsigned long seed = first; seed < first + count && !HasFailure(); ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string program = replayCommand().substr(0, replayCommand().find(" --gtest_filter"));
+    std::vector<std::string> failing;
+    std::uint64_t events = 0;
+    for (unsigned long seed = first; seed < first + count; ++seed) {
+        const std::string replay = "VELMORA_SOAK_SEEDS=" + std::to_string(seed) + ":1 VELMORA_SOAK_GESTURES=" +
+                                   std::to_string(gestures) + " VELMORA_SOAK_SEQUENCE=" + std::to_string(sequence) + " " +
+                                   program + " --gtest_filter=SoakTest.ExtraSeedsFromTheEnvironment";
+        setReplay(replay);
+        SCOPED_TRACE("seed " + std::to_string(seed) + "; replay: " + replay);
+        const int failuresBefore = failureCount();
         player.reset();
         session.reset();
         resetProcessState();
         start(std::uint32_t(seed), seed % 2 ? Rooms::TRAYS : Rooms::BUILT_IN, kSizes[seed % 5]);
-        if (HasFatalFailure()) return;
-        playRun(kAnyRoom, gestures);
+        for (int played = 0, k = 0; played < gestures && session && failureCount() == failuresBefore; ++k) {
+            const int house = rooms[(seed + std::size_t(k)) % rooms.size()];
+            const int now = std::min(sequence, gestures - played);
+            playRun(house, now);
+            if (failureCount() != failuresBefore) break;
+            expectWayOut(std::to_string(now) + " gestures in room " + std::to_string(house));
+            played += now;
+        }
+        if (session) events += session->touchEvents();
+        if (failureCount() != failuresBefore) failing.push_back(std::to_string(seed) + ": " + replay);
     }
+    std::cout << "random-touch hunt: seeds " << first << " to " << first + count - 1 << ", " << events
+              << " touch events, " << failing.size() << " failing seed(s)\n";
+    std::string list;
+    for (const std::string& line : failing) list += "\n  " + line;
+    EXPECT_TRUE(failing.empty()) << failing.size() << " failing seed(s):" << list;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Random play from launch: through the title to the selection, into a room, and a few hundred random
 // gestures there, steered back into the room whenever a gesture led out of it. After every gesture a
 // title or a game scene must run with no finger left down; each run ends with the dump, audio and
-// settled-room checks, and under the sanitizers with no report and no leak.
+// settled-room checks, the way out to the selection and the title, and under the sanitizers with no
+// report and no leak.
 #include <ostream>
 #include <string>
 
@@ -30,6 +31,7 @@ TEST_P(RandomPlayTest, GameSurvivesRandomGestures) {
     start(c.seed, c.rooms, c.size);
     if (HasFatalFailure()) return;
     playRun(c.house, c.gestures);
+    if (!HasFailure()) expectWayOut("the run");
     if (c.rooms == Rooms::TRAYS) {
         // Otherwise the run never tested what it is for.
         EXPECT_GT(TrayRoom::reports.dragsBegun, 0);

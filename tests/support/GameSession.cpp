@@ -142,6 +142,7 @@ bool GameSession::waitUntil(const std::function<bool()>& done, double limit, con
 }
 
 void GameSession::touch(ve::EventDispatcher::TouchPhase phase, int finger, const ve::Vec2& point) {
+    ++_touchEvents;
     ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, finger, point);
 }
 

@@ -97,6 +97,8 @@ public:
     void move(int finger, const ve::Vec2& p) { touch(ve::EventDispatcher::TouchPhase::MOVED, finger, p); }
     void up(int finger, const ve::Vec2& p) { touch(ve::EventDispatcher::TouchPhase::ENDED, finger, p); }
     void tap(const ve::Vec2& p) { down(p), up(p); }
+    // Touch events (begins, moves, ends, cancels) sent so far, for the random runs' counts.
+    std::uint64_t touchEvents() const { return _touchEvents; }
     void press(const ve::Vec2& p);
     // Taps the centre of a node's content box as drawn; a test failure for none.
     void tapNode(ve::Node* node);
@@ -174,6 +176,7 @@ private:
     bool _inBackground = false;
     int _builtHouse = -1;
     int _roomBuilds = 0;
+    std::uint64_t _touchEvents = 0;
 };
 
 } // namespace support

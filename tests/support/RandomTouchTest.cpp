@@ -5,11 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "game/app/AnimeLayer.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameReset.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/RoomTable.h"
 #include "game/mediator/ButtonMediator.h"
+#include "game/services/PrintScreen.h"
 #include "support/GameTest.h"
 #include "support/Watchdog.h"
 
@@ -19,11 +22,22 @@ namespace {
 // No gesture takes more than a few seconds even under the sanitizers on a loaded machine.
 constexpr unsigned kGestureSeconds = 30;
 constexpr const char* kString = "()Ljava/lang/String;";
+// Steps of the way out, each at most a second or two of game time: room, selection, title take three
+// when nothing is in the way; a card, the panel or a menu to open take a few more.
+constexpr int kWayOutSteps = 30;
+
+std::string thisProgram() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, std::size_t(n)) : std::string("this test program");
+}
 
 } // namespace
 
 void RandomTouchTest::SetUp() {
-    _run = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    _run = test->name();
+    _replay = thisProgram() + " --gtest_filter='" + test->test_suite_name() + "." + test->name() + "'";
     dir = GameTest::folderFor("soak");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -45,12 +59,16 @@ void RandomTouchTest::TearDown() {
     EXPECT_EQ(watchdog::leaksNow(), 0) << "memory leaked by this run (report above)";
 }
 
-void RandomTouchTest::label(const std::string& step) { watchdog::mark(_run + ": " + step, kGestureSeconds); }
+void RandomTouchTest::label(const std::string& step) {
+    watchdog::mark(_run + ", seed " + std::to_string(_seed) + ": " + step + "\nreplay: " + _replay, kGestureSeconds);
+}
 
 void RandomTouchTest::start(std::uint32_t seed, const std::string& size) {
     stop();
-    label("launch, seed " + std::to_string(seed) + ", " + size);
+    _seed = seed;
+    label("launch, " + size);
     session = std::make_unique<GameSession>(dir);
+    session->assetFolder = assetFolder;
     session->host.addMethod("getSDPictures", kString, (dir / "photo.png").string());
     session->host.addMethod("savePrintScreen", "()V");
     session->host.addMethod("sendEmailPrintScreen", "()V");
@@ -63,14 +81,21 @@ void RandomTouchTest::stop() {
     session.reset();
 }
 
+std::vector<int> RandomTouchTest::tableRooms() {
+    std::vector<int> rooms;
+    for (const RoomRecord& record : RoomTable::builtIn())
+        if (record.room != Room::Selection) rooms.push_back(int(record.room));
+    return rooms;
+}
+
 void RandomTouchTest::playRun(int house, int gestures) {
-    static constexpr int kRooms[] = {0, 1, 2, 5, 6};
+    const std::vector<int> rooms = tableRooms();
     const bool wander = house == kAnyRoom;
-    if (wander) house = kRooms[player->intIn(0, 4)];
+    if (wander) house = rooms[std::size_t(player->intIn(0, int(rooms.size()) - 1))];
     label("entering room " + std::to_string(house));
     ASSERT_TRUE(player->enterRoom(house)) << "room " << house << " not reached, " << session->describe() << "\n" << player->history();
     for (int i = 0; i < gestures; ++i) {
-        if (wander && player->chance(0.02)) house = kRooms[player->intIn(0, 4)];
+        if (wander && player->chance(0.02)) house = rooms[std::size_t(player->intIn(0, int(rooms.size()) - 1))];
         // A gesture that led out of the room is mostly followed by the way back in; sometimes the
         // player goes on touching the title, the selection or the card.
         if (!session->isIn(house) && player->chance(0.6)) {
@@ -124,5 +149,74 @@ void RandomTouchTest::expectSoundEnd() {
 }
 
 std::string RandomTouchTest::roomProblem(ButtonMediator*) const { return {}; }
+
+std::string RandomTouchTest::wayOutProblem() {
+    std::string path;
+    bool sawSelection = false, usedHome = false;
+    for (int step = 0; step < kWayOutSteps; ++step) {
+        const Place here = session->place();
+        path += std::string(step ? " > " : "") + placeName(here);
+        switch (here) {
+        case Place::TITLE:
+            if (!sawSelection && !usedHome && step > 0) return "the title came before the selection: " + path;
+            return {};
+        case Place::LOGO:
+        case Place::OTHER: session->seconds(0.25); break;
+        case Place::CARD: {
+            // The card drops in for 0.4 s, then waits for its close button.
+            AnimeLayer* layer = session->game()->getInterludeLayer();
+            ve::Node* card = layer ? layer->getChildByTag(AnimeLayer::CARD_TAG) : nullptr;
+            ve::Node* close = card ? card->getChildByName(AnimeLayer::CLOSE_BUTTON) : nullptr;
+            if (close && card->getNumberOfRunningActions() == 0 && close->getNumberOfRunningActions() == 0) {
+                session->press(GameSession::centreOf(close));
+                session->seconds(1.0);
+            } else {
+                session->seconds(0.5);
+            }
+            break;
+        }
+        case Place::PANEL:
+            session->backKey();
+            session->seconds(0.5);
+            if (session->place() == Place::PANEL) {
+                session->press(GameSession::centreOf(session->panel()->getCloseButton()));
+                session->frames(2);
+            }
+            break;
+        case Place::SELECTION:
+            sawSelection = true;
+            session->backKey();
+            session->seconds(0.5);
+            break;
+        case Place::ROOM: {
+            const int house = session->builtHouse();
+            const int builds = session->roomBuildCount();
+            session->backKey();
+            session->seconds(0.5);
+            if (session->place() != Place::ROOM || session->roomBuildCount() != builds) break;
+            // The back key left the game where it was: the menu's home button is the other way out.
+            path += " (back key stayed in room " + std::to_string(house) + ")";
+            if (!MenuLayer::XMenuSprite || !GameSession::isShown(MenuLayer::XMenuSprite)) break;
+            session->tapNode(MenuLayer::XMenuSprite);
+            session->runFor(1.1);
+            if (MenuLayer::homeMenuSprite) {
+                usedHome = true;
+                session->tapNode(MenuLayer::homeMenuSprite);
+                session->seconds(0.5);
+            }
+            break;
+        }
+        }
+    }
+    return "no way out after " + std::to_string(kWayOutSteps) + " steps: " + path + "; " + session->describe();
+}
+
+void RandomTouchTest::expectWayOut(const std::string& after) {
+    label("the way out after " + after);
+    const std::string problem = wayOutProblem();
+    EXPECT_TRUE(problem.empty()) << problem << "\nafter " << after << ", seed " << _seed << "\nreplay: " << _replay
+                                 << "\nlast gestures:\n" << player->history();
+    expectPlayable("the way out");
+}
 
 } // namespace support
