@@ -78,11 +78,13 @@ void DressUpMediator::refreshButton() {
 void DressUpMediator::touchDownButton(ve::Node* button) {
     if (!button) return;
     refreshButton();
+    // The button's number is the one character after "button" in its name.
     const std::string& name = button->getName();
     const std::size_t at = name.find("button");
-    const bool numbered = at != std::string::npos && at + 6 < name.size() && std::isdigit(static_cast<unsigned char>(name[at + 6]));
-    if (auto* sprite = dynamic_cast<ve::Sprite*>(button); sprite && numbered)
-        sprite->setTexture(formatPicture("_button%d_dressup.png", name[at + 6] - '0'));
+    const std::size_t digit = at == std::string::npos ? name.size() : at + 6;
+    if (auto* sprite = dynamic_cast<ve::Sprite*>(button);
+        sprite && digit < name.size() && std::isdigit(static_cast<unsigned char>(name[digit])))
+        sprite->setTexture(formatPicture("_button%d_dressup.png", name[digit] - '0'));
 
     ve::Vec2 home = button->getPosition();
     // Still flying onto its place: that place is where it returns, not the point it had reached.
