@@ -251,3 +251,34 @@ TEST_F(DressUpRoomTest, OnAWideWindowTheRackWaitsWhollyOutsideAndSlidesToItsPlac
 
 } // namespace
 } // namespace dressup
+
+namespace dressup {
+namespace {
+
+TEST_F(DressUpRoomTest, TheRackAndTheHintFinishAfterATripToTheBackground) {
+    enterDressUp();
+    runFor(1.6);
+    // Table: how long after the tap the game leaves (the rack sliding, the hint waiting, the hint running).
+    for (double after : {0.05, 0.21, 0.3}) {
+        SCOPED_TRACE(after);
+        tapNode(button(0));
+        runFor(after);
+        background();
+        runFor(2.0);
+        foreground();
+        runFor(0.8);
+        EXPECT_TRUE(dressUp()->isRackShown());
+        EXPECT_FALSE(dressUp()->judgeListMove());
+        EXPECT_FLOAT_EQ(dressUp()->getRackNode()->getPositionX(), 0);
+        ASSERT_NE(list(), nullptr);
+        EXPECT_TRUE(list()->getTableView()->getIsScrolling());
+        EXPECT_FLOAT_EQ(list()->getTableView()->getContentOffset().y, list()->getListMinContentOffset().y);
+        tapItem(4);
+        EXPECT_EQ(GameData::getInstance()->getHairIndex(), 5);
+        tapOutside();
+        runFor(0.3);
+    }
+}
+
+} // namespace
+} // namespace dressup

@@ -18,6 +18,7 @@
 #include "game/rooms/dressup/DressUpMediator.h"
 #include "game/services/GameData.h"
 #include "host/desktop/HostSettings.h"
+#include "support/EnvironmentSeeds.h"
 #include "support/RandomTouchTest.h"
 
 namespace dressup {
@@ -198,14 +199,10 @@ TEST_F(DressUpRandomTest, RandomGesturesFromEveryMomentLeaveTheRoomWhole) {
 }
 
 TEST_F(DressUpRandomTest, ExtraSeedsFromTheEnvironment) {
-    const char* seeds = std::getenv("VELMORA_DRESSUP_SEEDS");
+    const auto seeds = support::seedsFromEnvironment("VELMORA_DRESSUP_SEEDS");
     if (!seeds) GTEST_SKIP() << "set VELMORA_DRESSUP_SEEDS=FIRST:COUNT to run";
-    const std::string text = seeds;
-    const auto colon = text.find(':');
-    const unsigned long first = std::strtoul(text.c_str(), nullptr, 10);
-    const unsigned long count = colon == std::string::npos ? 1 : std::strtoul(text.c_str() + colon + 1, nullptr, 10);
-    const char* gesturesText = std::getenv("VELMORA_DRESSUP_GESTURES");
-    const int gestures = gesturesText ? std::atoi(gesturesText) : 600;
+    const auto [first, count] = *seeds;
+    const int gestures = support::numberFromEnvironment("VELMORA_DRESSUP_GESTURES").value_or(600);
     for (unsigned long seed = first; seed < first + count && !HasFailure(); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         runFrom(std::uint32_t(seed), int(seed % 6), gestures, seed % 2 ? "768x1024" : "640x960");
