@@ -3,40 +3,20 @@
 // the sanitizers a bridge gone first is a stack-use report and a failed exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/ProgramOutput.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string PROGRAM = VELMORA_BUILD_DIR "/host/desktop/velmora";
-
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
-
-ProgramRun runProgram(const std::string& args) {
-    ProgramRun run;
-    FILE* pipe = popen(("'" + PROGRAM + "' " + args + " 2>&1 >/dev/null").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.err.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 TEST(HeadlessExitTest, RunEndsCleanlyWithTheCardOrThePanelOnScreen) {
-    ASSERT_TRUE(fs::exists(PROGRAM)) << "build the velmora program first: " << PROGRAM;
+    ASSERT_TRUE(fs::exists(support::velmoraProgram())) << "build the velmora program first";
     char pattern[] = "/tmp/velmora-exit-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
@@ -44,10 +24,13 @@ TEST(HeadlessExitTest, RunEndsCleanlyWithTheCardOrThePanelOnScreen) {
     // and is still up when the run ends; leaving, it asks the host for an interstitial.
     const fs::path script = dir / "run.script";
     std::ofstream(script) << "4.3 down 384 512\n4.4 up 384 512\n6.5 down 200 690\n6.6 up 200 690\n";
-    const ProgramRun run = runProgram("--headless --seed 1 --seconds 7.5 --trace '" + (dir / "trace").string() + "' --pictures '" +
-                               (dir / "pictures").string() + "' --script '" + script.string() + "'");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    const support::ProgramOutput run = support::runVelmora("--headless --seed 1 --seconds 7.5 --trace '" +
+                                                               (dir / "trace").string() + "' --pictures '" +
+                                                               (dir / "pictures").string() + "' --script '" +
+                                                               script.string() + "'",
+                                                           support::Stream::ERR);
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_EQ(run.text.find("Sanitizer"), std::string::npos) << run.text;
     // The run did reach the card, so the exit had something to say to the host.
     std::ifstream trace(dir / "trace");
     const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());

@@ -27,12 +27,6 @@ namespace {
 
 constexpr int kGesturesPerRoom = 4;
 
-int failureCount() {
-    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
-    int failures = 0;
-    for (int i = 0; i < result->total_part_count(); ++i) failures += result->GetTestPartResult(i).failed();
-    return failures;
-}
 
 std::vector<std::filesystem::path> packFiles() {
     std::vector<std::filesystem::path> files;
@@ -94,7 +88,7 @@ TEST_F(CorruptionSweepTest, EveryBrokenFileLeavesTheGamePlayable) {
             const std::string what = name + " " + breakageName(way) + " (file " + std::to_string(index) + ")";
             setReplay(replay);
             SCOPED_TRACE(what + "; replay: " + replay);
-            const int failuresBefore = failureCount();
+            const int failuresBefore = failuresSoFar();
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
             std::ofstream(folder / name, std::ios::binary) << broken(bytes, way);
@@ -104,15 +98,13 @@ TEST_F(CorruptionSweepTest, EveryBrokenFileLeavesTheGamePlayable) {
             if (session && session->launched()) walk(what);
             stop();
             ++runs;
-            if (failureCount() != failuresBefore) failing.push_back(what + ": " + replay);
+            if (failuresSoFar() != failuresBefore) failing.push_back(what + ": " + replay);
         }
     }
     assetFolder.clear();
-    std::cout << "corruption sweep: files " << first << " to " << last - 1 << " of " << files.size() << ", " << runs
-              << " runs, " << failing.size() << " failing\n";
-    std::string list;
-    for (const std::string& line : failing) list += "\n  " + line;
-    EXPECT_TRUE(failing.empty()) << failing.size() << " failing run(s):" << list;
+    reportFailing("corruption sweep: files " + std::to_string(first) + " to " + std::to_string(last - 1) + " of " +
+                      std::to_string(files.size()) + ", " + std::to_string(runs) + " runs",
+                  failing);
 }
 
 } // namespace

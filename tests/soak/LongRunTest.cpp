@@ -7,38 +7,24 @@
 // scripts/soak.sh runs each seed as a process of its own, side by side, so that even a sanitizer stop
 // costs only its own seed.
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "game/app/RoomTable.h"
 #include "soak/SoakTest.h"
+#include "support/EnvironmentSeeds.h"
 
 namespace soak {
 namespace {
 
-int numberFromEnvironment(const char* name, int otherwise) {
-    const char* text = std::getenv(name);
-    return text && std::atoi(text) > 0 ? std::atoi(text) : otherwise;
-}
-
-int failureCount() {
-    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
-    int failures = 0;
-    for (int i = 0; i < result->total_part_count(); ++i) failures += result->GetTestPartResult(i).failed();
-    return failures;
-}
 
 TEST_F(SoakTest, ExtraSeedsFromTheEnvironment) {
-    const char* seeds = std::getenv("VELMORA_SOAK_SEEDS");
+    const auto seeds = support::seedsFromEnvironment("VELMORA_SOAK_SEEDS");
     if (!seeds) GTEST_SKIP() << "set VELMORA_SOAK_SEEDS=FIRST:COUNT to run";
-    const std::string text = seeds;
-    const auto colon = text.find(':');
-    const unsigned long first = std::strtoul(text.c_str(), nullptr, 10);
-    const unsigned long count = colon == std::string::npos ? 1 : std::strtoul(text.c_str() + colon + 1, nullptr, 10);
-    const int gestures = numberFromEnvironment("VELMORA_SOAK_GESTURES", 600);
-    const int sequence = numberFromEnvironment("VELMORA_SOAK_SEQUENCE", 100);
+    const auto [first, count] = *seeds;
+    const int gestures = support::positiveFromEnvironment("VELMORA_SOAK_GESTURES", 600);
+    const int sequence = support::positiveFromEnvironment("VELMORA_SOAK_SEQUENCE", 100);
     std::vector<int> rooms = tableRooms();
     rooms.push_back(int(Room::Selection));
     static const char* const kSizes[] = {"768x1024", "640x960", "720x1280", "1024x768", "300x500"};
@@ -51,27 +37,25 @@ TEST_F(SoakTest, ExtraSeedsFromTheEnvironment) {
                                    program + " --gtest_filter=SoakTest.ExtraSeedsFromTheEnvironment";
         setReplay(replay);
         SCOPED_TRACE("seed " + std::to_string(seed) + "; replay: " + replay);
-        const int failuresBefore = failureCount();
+        const int failuresBefore = failuresSoFar();
         player.reset();
         session.reset();
         resetProcessState();
         start(std::uint32_t(seed), seed % 2 ? Rooms::TRAYS : Rooms::BUILT_IN, kSizes[seed % 5]);
-        for (int played = 0, k = 0; played < gestures && session && failureCount() == failuresBefore; ++k) {
+        for (int played = 0, k = 0; played < gestures && session && failuresSoFar() == failuresBefore; ++k) {
             const int house = rooms[(seed + std::size_t(k)) % rooms.size()];
             const int now = std::min(sequence, gestures - played);
             playRun(house, now);
-            if (failureCount() != failuresBefore) break;
+            if (failuresSoFar() != failuresBefore) break;
             expectWayOut(std::to_string(now) + " gestures in room " + std::to_string(house));
             played += now;
         }
         if (session) events += session->touchEvents();
-        if (failureCount() != failuresBefore) failing.push_back(std::to_string(seed) + ": " + replay);
+        if (failuresSoFar() != failuresBefore) failing.push_back(std::to_string(seed) + ": " + replay);
     }
-    std::cout << "random-touch hunt: seeds " << first << " to " << first + count - 1 << ", " << events
-              << " touch events, " << failing.size() << " failing seed(s)\n";
-    std::string list;
-    for (const std::string& line : failing) list += "\n  " + line;
-    EXPECT_TRUE(failing.empty()) << failing.size() << " failing seed(s):" << list;
+    reportFailing("random-touch hunt: seeds " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
+                      ", " + std::to_string(events) + " touch events",
+                  failing);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/RandomTouchTest.h"
 
@@ -26,6 +27,11 @@ protected:
     void start(std::uint32_t seed, Rooms rooms, const std::string& size = "768x1024");
     // A stand-in tray must have settled with every tool back in place.
     std::string roomProblem(ButtonMediator* room) const override;
+
+    // For the hunts on demand, which go on past a failing run: the test failures so far, and the
+    // closing line (printed) and failure that list every failing run with its replay.
+    static int failuresSoFar();
+    static void reportFailing(const std::string& summary, const std::vector<std::string>& failing);
 };
 
 } // namespace soak

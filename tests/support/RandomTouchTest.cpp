@@ -121,7 +121,10 @@ void RandomTouchTest::expectPlayable(const std::string& after) {
         EXPECT_TRUE(GameMain::gameMainInstance && GameMain::gameMainInstance->getParent() == scene)
             << "after " << after << "\nlast gestures:\n" << player->history();
         if (MenuLayer* menu = scene->getMenuLayer()) {
-            EXPECT_TRUE(MenuLayer::XMenuSprite && MenuLayer::XMenuSprite->getParent() == menu)
+            // A run on a damaged pack may have no toggle (its picture could not be read, so the menu
+            // skipped it), but never one left from another menu.
+            const bool intactPack = assetFolder.empty();
+            EXPECT_TRUE(MenuLayer::XMenuSprite ? MenuLayer::XMenuSprite->getParent() == menu : !intactPack)
                 << "after " << after << "\nlast gestures:\n" << player->history();
         }
     }
@@ -151,11 +154,17 @@ void RandomTouchTest::expectSoundEnd() {
 std::string RandomTouchTest::roomProblem(ButtonMediator*) const { return {}; }
 
 std::string RandomTouchTest::wayOutProblem() {
+    // A room switch or a trip home the last gesture set off lands first, so the way starts from
+    // where the game has gone.
+    session->seconds(1.0);
     std::string path;
     bool sawSelection = false, usedHome = false;
     for (int step = 0; step < kWayOutSteps; ++step) {
         const Place here = session->place();
         path += std::string(step ? " > " : "") + placeName(here);
+        // The selection counts when it is built, even under the photo panel (the back key switches the
+        // room below the panel, which stays until its close button or the next back key).
+        if (session->game() && session->builtHouse() == int(Room::Selection)) sawSelection = true;
         switch (here) {
         case Place::TITLE:
             if (!sawSelection && !usedHome && step > 0) return "the title came before the selection: " + path;
