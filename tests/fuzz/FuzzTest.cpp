@@ -64,7 +64,11 @@ void FuzzTest::TearDown() {
 }
 
 void FuzzTest::begin(const std::string& label) {
-    watchdog::mark(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ": " + label,
+    // The cases come from fixed seeds, so the test on its own replays the case the watchdog or a
+    // sanitizer stop names.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    watchdog::mark(std::string(test->name()) + ": " + label + "\nreplay: " + watchdog::thisProgram() +
+                       " --gtest_filter='" + test->test_suite_name() + "." + test->name() + "'",
                    kCaseSeconds);
     _logs.clear();
 }

@@ -26,18 +26,12 @@ constexpr const char* kString = "()Ljava/lang/String;";
 // when nothing is in the way; a card, the panel or a menu to open take a few more.
 constexpr int kWayOutSteps = 30;
 
-std::string thisProgram() {
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, std::size_t(n)) : std::string("this test program");
-}
-
 } // namespace
 
 void RandomTouchTest::SetUp() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     _run = test->name();
-    _replay = thisProgram() + " --gtest_filter='" + test->test_suite_name() + "." + test->name() + "'";
+    _replay = watchdog::thisProgram() + " --gtest_filter='" + test->test_suite_name() + "." + test->name() + "'";
     dir = GameTest::folderFor("soak");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

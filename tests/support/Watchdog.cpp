@@ -64,6 +64,12 @@ void mark(const std::string& step, unsigned seconds) {
 
 void disarm() { ::alarm(0); }
 
+std::string thisProgram() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, std::size_t(n)) : std::string("this test program");
+}
+
 int leaksNow() {
 #ifdef VELMORA_WATCHDOG_ASAN
     return __lsan_do_recoverable_leak_check();

@@ -12,5 +12,7 @@ void mark(const std::string& step, unsigned seconds);
 void disarm();
 // The number of leaks found now (0 without AddressSanitizer).
 int leaksNow();
+// The running test program's own path, for the replay commands the steps name.
+std::string thisProgram();
 
 } // namespace watchdog
