@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/rooms/doctor/MedicalMediator.h"
+#include "support/EnvironmentSeeds.h"
 #include "support/RandomTouchTest.h"
 
 namespace doctor {
@@ -183,14 +184,10 @@ TEST_F(DoctorRandomTest, RandomGesturesFromEveryStepLeaveTheRoomWhole) {
 }
 
 TEST_F(DoctorRandomTest, ExtraSeedsFromTheEnvironment) {
-    const char* seeds = std::getenv("VELMORA_DOCTOR_SEEDS");
+    const auto seeds = support::seedsFromEnvironment("VELMORA_DOCTOR_SEEDS");
     if (!seeds) GTEST_SKIP() << "set VELMORA_DOCTOR_SEEDS=FIRST:COUNT to run";
-    const std::string text = seeds;
-    const auto colon = text.find(':');
-    const unsigned long first = std::strtoul(text.c_str(), nullptr, 10);
-    const unsigned long count = colon == std::string::npos ? 1 : std::strtoul(text.c_str() + colon + 1, nullptr, 10);
-    const char* gesturesText = std::getenv("VELMORA_DOCTOR_GESTURES");
-    const int gestures = gesturesText ? std::atoi(gesturesText) : 600;
+    const auto [first, count] = *seeds;
+    const int gestures = support::numberFromEnvironment("VELMORA_DOCTOR_GESTURES").value_or(600);
     for (unsigned long seed = first; seed < first + count && !HasFailure(); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         runFrom(std::uint32_t(seed), int(seed % 6), gestures, seed % 2 ? "768x1024" : "640x960");

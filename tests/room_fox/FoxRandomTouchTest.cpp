@@ -6,7 +6,6 @@
 // and no dryer sound without a tool in the hand, and takes touches again.
 // Normal runs are short; VELMORA_FOX_SEEDS=N plays N seeds per stage and VELMORA_FOX_GESTURES=G gestures
 // per run for a longer hunt.
-#include <cstdlib>
 #include <string>
 
 #include "FoxPlayer.h"
@@ -14,16 +13,11 @@
 #include "game/rooms/fox/FoxMediator.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameSoundManager.h"
+#include "support/EnvironmentSeeds.h"
 #include "support/RandomTouchTest.h"
 
 namespace fox_room {
 namespace {
-
-int fromEnvironment(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    const int value = text ? std::atoi(text) : 0;
-    return value > 0 ? value : fallback;
-}
 
 class FoxRandomTouchTest : public support::RandomTouchTest, public testing::WithParamInterface<int> {
 protected:
@@ -57,8 +51,8 @@ protected:
 
 TEST_P(FoxRandomTouchTest, RandomTouchesInTheMiddleOfAStageLeaveARescueThatCanBeFinished) {
     const int stage = GetParam();
-    const int seeds = fromEnvironment("VELMORA_FOX_SEEDS", 3);
-    const int gestures = fromEnvironment("VELMORA_FOX_GESTURES", 60);
+    const int seeds = support::positiveFromEnvironment("VELMORA_FOX_SEEDS", 3);
+    const int gestures = support::positiveFromEnvironment("VELMORA_FOX_GESTURES", 60);
     for (int i = 0; i < seeds; ++i) {
         const std::uint32_t seed = std::uint32_t(6000 + stage * 100 + i);
         SCOPED_TRACE("seed " + std::to_string(seed));

@@ -5,7 +5,6 @@
 // done button and the menu's back button are never up together.
 // A longer hunt: VELMORA_MUSIC_SEEDS=FIRST:COUNT VELMORA_MUSIC_GESTURES=N (gestures per stage).
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "game/mediator/GameOther.h"
 #include "game/rooms/music/MusicMediator.h"
 #include "room_music/MusicPlay.h"
+#include "support/EnvironmentSeeds.h"
 #include "support/RandomTouchTest.h"
 
 namespace music_test {
@@ -162,15 +162,8 @@ protected:
 };
 
 TEST_F(MusicRandomTest, RandomTouchesAtEveryStageOfTheRepair) {
-    unsigned long first = 1, count = 2;
-    int gestures = 20;
-    if (const char* seeds = std::getenv("VELMORA_MUSIC_SEEDS")) {
-        const std::string text = seeds;
-        const auto colon = text.find(':');
-        first = std::strtoul(text.c_str(), nullptr, 10);
-        count = colon == std::string::npos ? 1 : std::strtoul(text.c_str() + colon + 1, nullptr, 10);
-    }
-    if (const char* text = std::getenv("VELMORA_MUSIC_GESTURES")) gestures = std::atoi(text);
+    const auto [first, count] = support::seedsFromEnvironment("VELMORA_MUSIC_SEEDS").value_or(support::SeedRange{1, 2});
+    const int gestures = support::numberFromEnvironment("VELMORA_MUSIC_GESTURES").value_or(20);
     int runs = 0;
     for (unsigned long seed = first; seed < first + count && !HasFailure(); ++seed) {
         for (int stage = 0; stage < kStageCount && !HasFailure(); ++stage) {

@@ -4,7 +4,6 @@
 // hand, the step state, head type, menu lock and tray agreeing with one another, every tray tool where a
 // child can take it.
 // A longer hunt: VELMORA_QUEEN_SEEDS=FIRST:COUNT VELMORA_QUEEN_GESTURES=N (gestures per run).
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "game/rooms/queen/HairState.h"
 #include "game/rooms/queen/QueenMediator.h"
 #include "room_queen/QueenRoomFixture.h"
+#include "support/EnvironmentSeeds.h"
 #include "support/RandomTouchTest.h"
 
 namespace queen_test {
@@ -138,14 +138,10 @@ TEST_F(QueenRandomTest, RandomGesturesFromEveryMomentLeaveTheSalonWhole) {
 }
 
 TEST_F(QueenRandomTest, ExtraSeedsFromTheEnvironment) {
-    const char* seeds = std::getenv("VELMORA_QUEEN_SEEDS");
+    const auto seeds = support::seedsFromEnvironment("VELMORA_QUEEN_SEEDS");
     if (!seeds) GTEST_SKIP() << "set VELMORA_QUEEN_SEEDS=FIRST:COUNT to run";
-    const std::string text = seeds;
-    const auto colon = text.find(':');
-    const unsigned long first = std::strtoul(text.c_str(), nullptr, 10);
-    const unsigned long count = colon == std::string::npos ? 1 : std::strtoul(text.c_str() + colon + 1, nullptr, 10);
-    const char* gesturesText = std::getenv("VELMORA_QUEEN_GESTURES");
-    const int gestures = gesturesText ? std::atoi(gesturesText) : 600;
+    const auto [first, count] = *seeds;
+    const int gestures = support::numberFromEnvironment("VELMORA_QUEEN_GESTURES").value_or(600);
     for (unsigned long seed = first; seed < first + count && !HasFailure(); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         runFrom(std::uint32_t(seed), int(seed % kMomentCount), gestures);

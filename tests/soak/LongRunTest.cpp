@@ -18,7 +18,6 @@
 namespace soak {
 namespace {
 
-
 TEST_F(SoakTest, ExtraSeedsFromTheEnvironment) {
     const auto seeds = support::seedsFromEnvironment("VELMORA_SOAK_SEEDS");
     if (!seeds) GTEST_SKIP() << "set VELMORA_SOAK_SEEDS=FIRST:COUNT to run";
