@@ -6,56 +6,15 @@
 // the measured window of 2 s after the fifth strike has passed. Reports frames per second and the
 // particles alive.
 // Deliberately absent: the window and the audio device (the silent back ends of a fresh director).
-#include <benchmark/benchmark.h>
-
-#include <string>
-
-#include "engine/core/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/View.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/render/OffscreenTarget.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
-#include "game/app/GameReset.h"
-#include "game/app/GameScene.h"
+#include "RoomFrameBench.h"
 #include "game/rooms/fox/FoxMediator.h"
 
 namespace {
 
-constexpr int WIDTH = 768, HEIGHT = 1024;
-constexpr float FRAME = 1.0f / 60;
-constexpr int WINDOW_FRAMES = 120;
+using namespace room_bench;
 
-using Phase = ve::EventDispatcher::TouchPhase;
+FoxMediator* room() { return runningMediator<FoxMediator>(); }
 
-void frames(int n) {
-    for (int i = 0; i < n; ++i) ve::Director::getInstance()->stepFrame(FRAME);
-}
-void touch(Phase phase, const ve::Vec2& p) { ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p); }
-void slide(const ve::Vec2& from, const ve::Vec2& to) {
-    for (int i = 1; i <= 8; ++i) {
-        touch(Phase::MOVED, from + (to - from) * (float(i) / 8));
-        frames(1);
-    }
-}
-ve::Vec2 centreOf(const ve::Node* node) {
-    const ve::Size size = node->getContentSize();
-    return node->convertToWorldSpace(ve::Vec2(size.width / 2, size.height / 2));
-}
-ve::Node* find(const std::string& name) {
-    return ve::Director::getInstance()->getRunningScene()->findDescendantByName(name);
-}
-FoxMediator* room() {
-    ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
-    ve::Node* game = scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
-    return game ? dynamic_cast<FoxMediator*>(game->getChildByTag(GameScene::TAG_MEDIATOR)) : nullptr;
-}
-// Frames until `done`, for at most `seconds`; false when it never came.
-template <class F> bool until(F done, double seconds) {
-    for (int i = 0; i < int(seconds * 60) && !done(); ++i) frames(1);
-    return done();
-}
 // Holds a tool until the hold picks it up and answers where the finger is.
 ve::Vec2 pickUp(const std::string& tool) {
     const ve::Vec2 at = centreOf(find(tool));
@@ -66,13 +25,7 @@ ve::Vec2 pickUp(const std::string& tool) {
 
 // Plays the room from the selection's choice to the fifth strike; false when a stage did not come.
 bool playToTheFire() {
-    ve::Director* director = ve::Director::getInstance();
-    director->reset();
-    GameReset::resetAll();
-    director->setView(ve::View::createWithSize("fox_room_bench", ve::Size(WIDTH, HEIGHT)));
-    director->setAnimationInterval(FRAME);
-    director->runWithScene(GameScene::createScene(6, false));
-    frames(40);
+    openRoom("fox_room_bench", 6);
     if (!room() || !find("chahao_chahua_velmora")) return false;
     const ve::Vec2 close = centreOf(find("chahao_chahua_velmora"));
     touch(Phase::BEGAN, close);
@@ -123,40 +76,11 @@ bool playToTheFire() {
     return room()->getStrikeCount() == 5;
 }
 
-int particlesAlive(ve::Node* node) {
-    int n = 0;
-    if (auto* system = dynamic_cast<ve::ParticleSystemQuad*>(node)) n += system->getParticleCount();
-    for (ve::Node* child : node->getChildren()) n += particlesAlive(child);
-    return n;
-}
-
 void BM_FoxRoomBusiestFrame(benchmark::State& state) {
-    ve::log::setStderrEnabled(false);
-    ve::OffscreenTarget target(WIDTH, HEIGHT);
-    ve::Director* director = ve::Director::getInstance();
-    int inWindow = WINDOW_FRAMES;
-    double particles = 0;
-    for (auto _ : state) {
-        if (inWindow == WINDOW_FRAMES) {
-            state.PauseTiming();
-            if (!playToTheFire()) {
-                state.SkipWithError("the fox room did not reach its fire");
-                break;
-            }
-            inWindow = 0;
-            state.ResumeTiming();
-        }
-        director->stepFrame(FRAME);
-        target.begin(ve::Color4B(0, 0, 0, 255));
-        director->drawScene(*target.getRenderer());
-        target.end(false);
-        ++inWindow;
-        particles += particlesAlive(director->getRunningScene());
-    }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["particles"] = particles / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    director->reset();
-    GameReset::resetAll();
+    // 2 s after the fifth strike.
+    measureFrames(state, {.start = playToTheFire,
+                          .failure = [] { return "the fox room did not reach its fire"; },
+                          .frames = 120});
 }
 BENCHMARK(BM_FoxRoomBusiestFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

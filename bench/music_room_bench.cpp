@@ -6,62 +6,15 @@
 // window of 2 s after a strum has passed and the guitar stands still. Reports frames per second and the
 // particles alive.
 // Deliberately absent: the window and the audio device (the silent back ends of a fresh director).
-#include <benchmark/benchmark.h>
-
-#include <string>
-
-#include "engine/core/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/View.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/render/OffscreenTarget.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
-#include "game/app/GameReset.h"
-#include "game/app/GameScene.h"
+#include "RoomFrameBench.h"
 #include "game/rooms/music/MusicMediator.h"
 
 namespace {
 
-constexpr int WIDTH = 768, HEIGHT = 1024;
-constexpr float FRAME = 1.0f / 60;
-constexpr int WINDOW_FRAMES = 120;
+using namespace room_bench;
 
-using Phase = ve::EventDispatcher::TouchPhase;
+MusicMediator* room() { return runningMediator<MusicMediator>(); }
 
-void frames(int n) {
-    for (int i = 0; i < n; ++i) ve::Director::getInstance()->stepFrame(FRAME);
-}
-void touch(Phase phase, const ve::Vec2& p) { ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p); }
-void slide(const ve::Vec2& from, const ve::Vec2& to, int steps = 12) {
-    for (int i = 1; i <= steps; ++i) {
-        touch(Phase::MOVED, from + (to - from) * (float(i) / float(steps)));
-        frames(1);
-    }
-}
-void tap(const ve::Vec2& p) {
-    touch(Phase::BEGAN, p);
-    frames(1);
-    touch(Phase::ENDED, p);
-    frames(1);
-}
-ve::Vec2 centreOf(const ve::Node* node) {
-    const ve::Size size = node->getContentSize();
-    return node->convertToWorldSpace(ve::Vec2(size.width / 2, size.height / 2));
-}
-ve::Node* find(const std::string& name) {
-    return ve::Director::getInstance()->getRunningScene()->findDescendantByName(name);
-}
-MusicMediator* room() {
-    ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
-    ve::Node* game = scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
-    return game ? dynamic_cast<MusicMediator*>(game->getChildByTag(GameScene::TAG_MEDIATOR)) : nullptr;
-}
-// Frames until `done`, for at most `seconds`; false when it never came.
-template <class F> bool until(F done, double seconds) {
-    for (int i = 0; i < int(seconds * 60) && !done(); ++i) frames(1);
-    return done();
-}
 bool trayResting() {
     ve::Node* board = find("tuopan_yueqi");
     if (!board || board->getNumberOfRunningActions() > 0) return false;
@@ -69,18 +22,11 @@ bool trayResting() {
         if (group->getNumberOfRunningActions() > 0) return false;
     return true;
 }
-// Pulls a tray tool up until it is a drag and answers where the finger is, still down.
-ve::Vec2 pullOut(const std::string& tool) {
-    const ve::Vec2 at = centreOf(find(tool));
-    touch(Phase::BEGAN, at);
-    frames(1);
-    slide(at, at + ve::Vec2(0, 60), 6);
-    return at + ve::Vec2(0, 60);
-}
+ve::Vec2 pullOut(const std::string& tool) { return pullUp(find(tool)); }
 // Carries the tool to `to` and lets go there.
 void bring(const std::string& tool, const ve::Vec2& to) {
     const ve::Vec2 at = pullOut(tool);
-    slide(at, to);
+    slide(at, to, 12);
     touch(Phase::ENDED, to);
     frames(1);
 }
@@ -95,13 +41,7 @@ bool failed(const char* step) {
 // Plays the whole repair from the selection's choice to the parked guitar, or only up to the sixth glue
 // spot's count; false when a step did not come.
 bool repairEverything(bool stopAtGlueFinish = false) {
-    ve::Director* director = ve::Director::getInstance();
-    director->reset();
-    GameReset::resetAll();
-    director->setView(ve::View::createWithSize("music_room_bench", ve::Size(WIDTH, HEIGHT)));
-    director->setAnimationInterval(FRAME);
-    director->runWithScene(GameScene::createScene(5, false));
-    frames(40);
+    openRoom("music_room_bench", 5);
     if (!room() || !find("chahao_chahua_velmora")) return failed("the room");
     tap(centreOf(find("chahao_chahua_velmora")));
     if (!until([] { return !find("chahao_chahua_velmora") && trayResting() && room()->getStep() == 0; }, 5)) return failed("the card");
@@ -129,7 +69,7 @@ bool repairEverything(bool stopAtGlueFinish = false) {
     }
     if (!until([] { return room()->getStep() == 5 && trayResting(); }, 7)) return failed("the glue's tray");
     ve::Vec2 at = pullOut("jiaoshui1_yueqi");
-    slide(at, ve::Vec2(700, 900));
+    slide(at, ve::Vec2(700, 900), 12);
     at = ve::Vec2(700, 900);
     frames(40);
     for (ve::Node* spot : find("jiaoshui")->getChildren()) {
@@ -158,41 +98,11 @@ bool playBoth() {
     return find("jita_touming")->getNumberOfRunningActions() > 0;
 }
 
-int particlesAlive(ve::Node* node) {
-    int n = 0;
-    if (auto* system = dynamic_cast<ve::ParticleSystemQuad*>(node)) n += system->getParticleCount();
-    for (ve::Node* child : node->getChildren()) n += particlesAlive(child);
-    return n;
-}
-
-// Frames of 1/60 s, each drawn, in windows of 2 s; `start` sets up each window untimed (false: it failed).
-template <class Start> void measureWindows(benchmark::State& state, Start start) {
-    ve::log::setStderrEnabled(false);
-    ve::OffscreenTarget target(WIDTH, HEIGHT);
-    ve::Director* director = ve::Director::getInstance();
-    int inWindow = WINDOW_FRAMES;
-    double particles = 0;
-    for (auto _ : state) {
-        if (inWindow == WINDOW_FRAMES) {
-            state.PauseTiming();
-            if (!start()) {
-                state.SkipWithError(("the room stopped waiting for " + stoppedAt).c_str());
-                break;
-            }
-            inWindow = 0;
-            state.ResumeTiming();
-        }
-        director->stepFrame(FRAME);
-        target.begin(ve::Color4B(0, 0, 0, 255));
-        director->drawScene(*target.getRenderer());
-        target.end(false);
-        ++inWindow;
-        particles += particlesAlive(director->getRunningScene());
-    }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["particles"] = particles / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    director->reset();
-    GameReset::resetAll();
+// Windows of 2 s, named by the step the repair stopped at when it did not come.
+void measureWindows(benchmark::State& state, const std::function<bool()>& start) {
+    measureFrames(state, {.start = start,
+                          .failure = [] { return "the room stopped waiting for " + stoppedAt; },
+                          .frames = 120});
 }
 
 void BM_MusicRoomBusiestFrame(benchmark::State& state) {
