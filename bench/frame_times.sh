@@ -3,6 +3,9 @@
 # table of the frames each scene sums up: frames, median, 99th percentile and worst total in ms, frames
 # over 16.7 ms, and the worst update and draw. Usage: bench/frame_times.sh [BUILD_DIR] [SCENES]
 # (defaults build-rel and bench/frame_scenes.txt). Use a release build: a debug one measures the sanitizers.
+# Frames are paced 1/60 s apart as in a window (--frame-pace), so pictures decoded on other threads have
+# the time they would have; PACE= (empty) runs them back to back, which takes less time but leaves the
+# decoding threads behind.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-rel}
@@ -12,6 +15,7 @@ program=$build/host/desktop/velmora
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start='4.5 down 384 512; 4.55 up 384 512'
+pace=${PACE---frame-pace}
 
 printf '%-18s %6s %9s %9s %9s %6s %11s %9s\n' scene frames median_ms p99_ms worst_ms over update_max draw_max
 grep -v '^[[:space:]]*\(#\|$\)' "$scenes" | while read -r name from to script; do
@@ -20,7 +24,7 @@ grep -v '^[[:space:]]*\(#\|$\)' "$scenes" | while read -r name from to script; d
     if [ "$script" != "-" ]; then
         printf '%s\n' "$script" | sed "s/\$START/$start/g" | tr ';' '\n' | sed 's/^ *//' > "$script_file"
     fi
-    "$program" --headless --seed 1 --seconds "$to" --script "$script_file" --frame-times "$work/$name.tsv" \
+    "$program" --headless --seed 1 --seconds "$to" $pace --script "$script_file" --frame-times "$work/$name.tsv" \
         > /dev/null 2> "$work/$name.err" || { echo "frame_times: $name failed:" >&2; cat "$work/$name.err" >&2; exit 1; }
     awk -F'\t' -v name="$name" -v from="$from" -v to="$to" '
         NR > 1 && $2 >= from - 1e-6 && $2 <= to + 1e-6 {

@@ -58,6 +58,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.verbose = true;
             continue;
         }
+        if (option == "--frame-pace") {
+            options.framePace = true;
+            continue;
+        }
         if (option.rfind("--", 0) != 0) {
             error = "unexpected argument '" + option + "'";
             return false;
@@ -180,6 +184,9 @@ Options:
                        pixels drawn to FILE (tab-separated, a header line
                        first); a summary goes to standard error: median, 99th
                        percentile, worst, frames over 16.7 ms
+  --frame-pace         with --frame-times: each frame starts 1/60 s after the
+                       last began, as a window's frames do, so the work the
+                       game hands to other threads has the time it would have
 
 A dump or screenshot is written after the first frame that reaches its time;
 one whose time the run never reaches is not written.

@@ -1,6 +1,9 @@
 // The desktop program: parses the command line, then plays the game in a window or headless.
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -26,7 +29,16 @@ int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer) {
         while (!session.finished()) session.advance(HEADLESS_FRAME);
     } else {
         FrameTiming timing;
-        while (!session.finished()) timing.runFrame(session, renderer, HEADLESS_FRAME);
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(double(HEADLESS_FRAME)));
+        auto next = std::chrono::steady_clock::now();
+        while (!session.finished()) {
+            timing.runFrame(session, renderer, HEADLESS_FRAME);
+            if (!session.options().framePace) continue;
+            // A late frame moves the beat instead of running the next ones back to back.
+            next = std::max(next + period, std::chrono::steady_clock::now());
+            std::this_thread::sleep_until(next);
+        }
         std::cerr << timing.summaryLine() << '\n';
         if (!timing.writeFile(session.options().frameTimes)) {
             std::cerr << "velmora: cannot write '" << session.options().frameTimes << "'\n";

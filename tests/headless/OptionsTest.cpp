@@ -10,7 +10,8 @@ TEST(Options, ReadsTheWholeContract) {
     ASSERT_TRUE(parseOptions({"--headless", "--size", "640x960", "--assets", "a", "--assets", "b", "--seconds", "2.5",
                               "--script", "s.txt", "--trace", "t.jsonl", "--dump", "1:d1.json", "--dump",
                               "0.5:dir/d2.json", "--screenshot", "3:c:/shot.png", "--seed", "4294967295",
-                              "--preview", "select.csb", "--settings", "host.json", "--pictures", "out", "--verbose"},
+                              "--preview", "select.csb", "--settings", "host.json", "--pictures", "out", "--verbose",
+                              "--frame-times", "f.tsv", "--frame-pace"},
                              o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -31,6 +32,8 @@ TEST(Options, ReadsTheWholeContract) {
     EXPECT_EQ(o.settings, "host.json");
     EXPECT_EQ(o.pictures, "out");
     EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(o.frameTimes, "f.tsv");
+    EXPECT_TRUE(o.framePace);
 }
 
 TEST(Options, DefaultsLeaveEverythingUnset) {
@@ -42,6 +45,7 @@ TEST(Options, DefaultsLeaveEverythingUnset) {
     EXPECT_FALSE(o.seconds.has_value());
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_TRUE(o.dumps.empty());
+    EXPECT_FALSE(o.framePace);
 }
 
 TEST(Options, RefusesBadArgumentsNamingThem) {
@@ -81,7 +85,7 @@ TEST(Options, HelpNamesEveryOption) {
     const std::string help = helpText();
     for (const char* option : {"--headless", "--size", "--assets", "--seconds", "--script", "--trace", "--dump",
                                "--screenshot", "--seed", "--preview", "--settings", "--pictures", "--verbose",
-                               "key back", "pause", "resume", "Warnings", "Errors"})
+                               "--frame-times", "--frame-pace", "key back", "pause", "resume", "Warnings", "Errors"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
