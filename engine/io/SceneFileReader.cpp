@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
@@ -141,7 +143,42 @@ Node* makeNode(const json& j, const std::string& fileName, int depth, bool& malf
     return node;
 }
 
+void collectPictures(const json& j, int depth, bool onlyShown, const std::vector<std::string>& shown,
+                     std::set<std::string>& seen, std::vector<std::string>& names) {
+    if (depth > kMaxDepth || !j.is_object()) return;
+    if (onlyShown && !flag(j, "visible", true) &&
+        std::find(shown.begin(), shown.end(), text(j, "name")) == shown.end())
+        return;
+    // As makeSprite: a frame wins over a picture.
+    if (text(j, "class") == "sprite" && text(j, "frame").empty()) {
+        std::string picture = text(j, "picture");
+        if (!picture.empty() && seen.insert(picture).second) names.push_back(std::move(picture));
+    }
+    auto children = j.find("children");
+    if (children != j.end() && children->is_array())
+        for (const json& child : *children) collectPictures(child, depth + 1, onlyShown, shown, seen, names);
+}
+
 } // namespace
+
+std::vector<std::string> SceneFileReader::pictureNames(const std::string& name, bool onlyShown,
+                                                       const std::vector<std::string>& shown) {
+    auto contents = FileUtils::getInstance().getStringFromFile(name);
+    if (!contents) return {};
+    bool tooDeep = false;
+    json document = json::parse(
+        *contents,
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxJsonDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || document.is_discarded() || !document.is_object() || !document.contains("root")) return {};
+    std::set<std::string> seen;
+    std::vector<std::string> names;
+    collectPictures(document["root"], 0, onlyShown, shown, seen, names);
+    return names;
+}
 
 Node* SceneFileReader::createNode(const std::string& name) {
     auto contents = FileUtils::getInstance().getStringFromFile(name);

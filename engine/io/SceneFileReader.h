@@ -23,6 +23,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ve {
 
@@ -34,6 +35,13 @@ public:
     // The loaded tree's root (handed to the release pool), or none with one log line.
     static Node* createNode(const std::string& name);
     static Node* createNodeFromText(const std::string& json, const std::string& nameForLog);
+
+    // The picture files the file's sprites would load, each once in file order, read without building
+    // the tree, so that their decoding can begin before the tree is built. With `onlyShown`, a node the
+    // file hides (and all below it) is left out unless its name is in `shown`. A missing or malformed
+    // file gives none and no log line: building it logs.
+    static std::vector<std::string> pictureNames(const std::string& name, bool onlyShown = false,
+                                                 const std::vector<std::string>& shown = {});
 
     // Makes the node of a registered class from its JSON object text (the common fields are applied after).
     using ClassFactory = std::function<Node*(const std::string& nodeJson)>;

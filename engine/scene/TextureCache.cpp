@@ -2,6 +2,7 @@
 #include "engine/scene/TextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtlasReader.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
 #include "engine/scene/PictureDecoder.h"
@@ -29,6 +30,28 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     texture->setFileName(name);
     _textures[name] = texture;
     return texture;
+}
+
+void TextureCache::prefetch(const std::string& name) {
+    if (name.empty() || _failed.count(name) || getTextureForKey(name)) return;
+    auto bytes = FileUtils::getInstance().getDataFromFile(name);
+    int width = 0, height = 0;
+    if (!bytes || !PngCodec::readHeader(bytes->data(), bytes->size(), width, height)) return;
+    auto* texture = new Texture2D();
+    texture->initWithPendingPixels(width, height, PictureDecoder::getInstance().decode(name, std::move(*bytes), false));
+    texture->setFileName(name);
+    _textures[name] = texture;
+}
+
+void TextureCache::prefetchAtlasPages(const std::string& atlasName) {
+    auto text = FileUtils::getInstance().getStringFromFile(atlasName);
+    if (!text) return;
+    auto atlas = AtlasReader::parse(*text);
+    if (!atlas) return;
+    // Pages are named from the atlas file's folder, as the skeleton loads them.
+    const std::size_t slash = atlasName.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : atlasName.substr(0, slash + 1);
+    for (const AtlasPage& page : atlas->pages) prefetch(folder + page.name);
 }
 
 TextureCache::DecodeWhenDrawn::DecodeWhenDrawn() { ++getInstance()._decodeWhenDrawn; }

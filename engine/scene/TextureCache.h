@@ -25,6 +25,12 @@ public:
 
     static TextureCache& getInstance();
     Texture2D* addImage(const std::string& name);
+    // Begins decoding a picture about to be asked for (always on a worker, even under a DecodeWhenDrawn),
+    // so that the frame first drawing it finds its pixels ready. A missing or malformed file is left for
+    // addImage to log when it is asked for.
+    void prefetch(const std::string& name);
+    // The same for the page pictures of a skeleton's atlas file.
+    void prefetchAtlasPages(const std::string& atlasName);
     // Registers a texture made from an image under a key, replacing an older one.
     Texture2D* addImage(const Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& name) const;

@@ -4,13 +4,16 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/io/SceneFileReader.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/AnimeLayer.h"
 #include "game/app/AppFrameworkHooks.h"
 #include "game/app/GameBGLayer.h"
 #include "game/app/GameMain.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
+#include "game/app/SelectScene.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/mediator/GameOther.h"
@@ -29,6 +32,27 @@ namespace {
 
 const char* const kDelayKey = "delayUpdate";
 const char* const kReplaceKey = "replaceUpdate";
+const char* const kLoadingPicture = "loading.png";
+
+// The pictures the room's build will draw begin decoding at the tap, so the 0.2 s of the loading picture
+// decode them and the build frame does not wait: the backdrop, the main scene, and of the interlude card
+// its cover and what the card file shows of it (the card layer draws the file's shown nodes and the
+// room's picture).
+void prefetchRoomPictures(int house) {
+    const RoomRecord room = RoomTable::record(house);
+    ve::TextureCache& cache = ve::TextureCache::getInstance();
+    // The selection brings its own pictures instead of naming them in its record.
+    if (room.room == Room::Selection) SelectScene::prefetchPictures();
+    for (const char* file : {room.backdropFile, room.mainSceneFile})
+        if (file)
+            for (const std::string& picture : ve::SceneFileReader::pictureNames(file)) cache.prefetch(picture);
+    if (!room.withInterlude) return;
+    cache.prefetch("hedi_wanghou_dressup.png");
+    std::vector<std::string> shown;
+    if (room.interludeCard) shown.push_back(room.interludeCard);
+    for (const std::string& picture : ve::SceneFileReader::pictureNames("chahua.csb", true, shown))
+        cache.prefetch(picture);
+}
 
 } // namespace
 
@@ -44,6 +68,8 @@ bool GameScene::init() {
     if (!ve::Layer::init()) return false;
     // The rooms' touch routing asks the shell about the menu and the room through these.
     AppFrameworkHooks::installShell();
+    // Decoded long before the first tap shows it; the cache then keeps it for every later switch.
+    ve::TextureCache::getInstance().prefetch(kLoadingPicture);
     _selectedArea = 1;
     initRoomContent();
     return true;
@@ -122,6 +148,7 @@ void GameScene::setLoading(ve::Node* parent, int house, float delay) {
     if (scene) scene->schedule([scene](float dt) { scene->delayUpdate(dt); }, kDelayKey, delay, -1, delay);
     if (house != _houseIndex) previousHouseIndex = _houseIndex;
     _houseIndex = house;
+    prefetchRoomPictures(house);
     if (scene) scene->_loadingParent = parent;
 }
 
@@ -129,7 +156,7 @@ void GameScene::delayUpdate(float) {
     setMenuButtonVisiable(false);
     unschedule(kDelayKey);
     ve::Node* parent = _loadingParent ? _loadingParent : this;
-    if (ve::Sprite* loading = ve::Sprite::create("loading.png")) {
+    if (ve::Sprite* loading = ve::Sprite::create(kLoadingPicture)) {
         const ve::Size win = ve::Director::getInstance()->getWinSize();
         loading->setName("setloading");
         loading->setPosition(win.width / 2, win.height / 2);

@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/io/SceneFileReader.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
@@ -54,6 +56,12 @@ void SelectScene::onRun() {
     initAnimation();
     initAnimationFox();
     GameMediator::instance = this;
+}
+
+void SelectScene::prefetchPictures() {
+    ve::TextureCache& cache = ve::TextureCache::getInstance();
+    for (const std::string& picture : ve::SceneFileReader::pictureNames("select.csb")) cache.prefetch(picture);
+    for (const char* atlas : {"xuanzeyemian.atlas", "xiaoxuehu.atlas"}) cache.prefetchAtlasPages(atlas);
 }
 
 ve::SkeletonAnimation* SelectScene::createSkeleton(const std::string& name, const ve::Vec2& position, bool noIdle) {

@@ -33,6 +33,9 @@ public:
     void carMoveLogic();
     void update(float dt) override;
 
+    // Begins decoding the pictures the selection shows first, for a switch to it that is about to come.
+    static void prefetchPictures();
+
     // The room an area opens, or -1 for a child past the five areas.
     static int roomOfArea(int area);
 

@@ -10,6 +10,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
 #include "game/app/RoomTable.h"
+#include "game/app/SelectScene.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameSoundManager.h"
@@ -19,6 +20,8 @@ bool StartScene::isSound = true;
 
 namespace {
 const char* const kUpdateKey = "update";
+const char* const kOpeningAtlas = "VTALE_kaichang.atlas";
+const char* const kStartButton = "startanniu.png";
 } // namespace
 
 ve::Scene* StartScene::createScene(bool noStart) {
@@ -32,6 +35,9 @@ bool StartScene::init() {
     if (!ve::Layer::init()) return false;
     // The reward lock of the rooms' item lists, loaded ahead.
     ve::TextureCache::getInstance().addImage("getfree.png");
+    // The opening animation and the start button are made FIRST_UPDATE_SECONDS later and drawn at once.
+    ve::TextureCache::getInstance().prefetchAtlasPages(kOpeningAtlas);
+    ve::TextureCache::getInstance().prefetch(kStartButton);
     _touchArmed = 0;
     GameSoundManager::getInstance()->playBgSound("start.mp3");
 
@@ -67,7 +73,7 @@ void StartScene::update(float) {
     unschedule(kUpdateKey);
     initAnimation(_holder);
     const ve::Size win = ve::Director::getInstance()->getWinSize();
-    _startButton = ve::Sprite::create("startanniu.png");
+    _startButton = ve::Sprite::create(kStartButton);
     if (!_startButton) return;
     _startButton->setPosition(win.width / 2, win.height / 2);
     addChild(_startButton);
@@ -79,7 +85,7 @@ void StartScene::update(float) {
 
 void StartScene::initAnimation(ve::Node* holder) {
     if (!holder) return;
-    _animation = ve::SkeletonAnimation::createWithJsonFile("VTALE_kaichang.json", "VTALE_kaichang.atlas", 1.0f);
+    _animation = ve::SkeletonAnimation::createWithJsonFile("VTALE_kaichang.json", kOpeningAtlas, 1.0f);
     if (!_animation) return;
     holder->addChild(_animation);
     _animation->addAnimation(0, "kaichang", false, 0);
@@ -107,6 +113,8 @@ void StartScene::onTouchEnded(ve::Touch* touch, ve::Event*) {
 void StartScene::pressStart() {
     GameSoundManager::getInstance()->playEffect("buttonup.mp3");
     _startButton->setScale(0.7f * _startButton->getScale());
+    // The selection is built when the button has sprung back, 1.3 s from now.
+    SelectScene::prefetchPictures();
     const float big = GameOther::getWindowBigScale();
     _startButton->runAction(ve::Sequence::create({
         ve::ScaleTo::create(0.3f, 1.2f * big),

@@ -1,12 +1,15 @@
 // Pictures loaded off the frame: a texture knows its size from the file's header at once, its pixels
 // come from the decoder's workers (or the main thread) when first wanted and equal a plain decode;
 // a body that does not decode logs once, when wanted, and shows nothing; pictures loaded under
-// DecodeWhenDrawn are decoded only once they are about to be drawn; and the header check itself.
+// DecodeWhenDrawn are decoded only once they are about to be drawn; pictures asked for ahead (named by
+// a scene or atlas file) are decoded before their load and taken by it, and what cannot load is left
+// for the load to log; and the header check itself.
 #include <fstream>
 #include <iterator>
 
 #include "RenderFixture.h"
 #include "engine/io/PngCodec.h"
+#include "engine/io/SceneFileReader.h"
 #include "engine/render/DecodeAhead.h"
 #include "engine/scene/PictureDecoder.h"
 #include "engine/scene/Scene.h"
@@ -105,6 +108,75 @@ TEST_F(TextureLoading, PicturesLoadedToDecodeWhenDrawnWaitForTheirFirstDraw) {
     writeBytes("later.png", pngOf(2, 2, [](int, int) { return rt::BLUE; }));
     ASSERT_NE(ve::TextureCache::getInstance().addImage("later.png"), nullptr);
     EXPECT_EQ(ve::PictureDecoder::getInstance().parkedCount(), parkedBefore);
+}
+
+TEST_F(TextureLoading, PicturesASceneFileWouldLoadReadWithoutBuildingIt) {
+    writeAsset("room.csb", R"({"root":{"children":[
+        {"class":"sprite","picture":"a.png"},
+        {"name":"box","children":[{"class":"sprite","picture":"b.png"},{"class":"sprite","picture":"a.png"}]},
+        {"class":"sprite","plist":"sheet.plist","frame":"f1","picture":"framed.png"},
+        {"picture":"not-a-sprite.png"},
+        {"name":"shut","visible":false,"children":[{"class":"sprite","picture":"under-shut.png"}]},
+        {"class":"sprite","name":"card","visible":false,"picture":"card.png",
+         "children":[{"class":"sprite","visible":false,"picture":"deeper.png"}]}]}})");
+    writeAsset("broken.csb", R"({"root":{"children":[)");
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* file;
+        bool onlyShown;
+        Names shown, expected;
+    };
+    const Case cases[] = {
+        {"room.csb", false, {}, {"a.png", "b.png", "under-shut.png", "card.png", "deeper.png"}},
+        {"room.csb", true, {}, {"a.png", "b.png"}},
+        {"room.csb", true, {"card"}, {"a.png", "b.png", "card.png"}},
+        {"room.csb", true, {"shut", "card"}, {"a.png", "b.png", "under-shut.png", "card.png"}},
+        {"broken.csb", false, {}, {}},
+        {"absent.csb", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.onlyShown ? " shown" : ""));
+        EXPECT_EQ(ve::SceneFileReader::pictureNames(c.file, c.onlyShown, c.shown), c.expected);
+    }
+    EXPECT_TRUE(_logs.empty()) << "building the file is what logs";
+}
+
+TEST_F(TextureLoading, APictureAskedForAheadDecodesThenAndItsLoadTakesIt) {
+    writeBytes("early.png", pngOf(6, 4, gradient));
+    writeBytes("badheader.png", {0x89, 'P', 'N', 'G'});
+    std::filesystem::create_directories(_dir / "skel");
+    writeBytes("skel/page.png", pngOf(3, 3, gradient));
+    writeAsset("skel/x.atlas", "page.png\nsize: 3,3\nregion\n  xy: 0, 0\n  size: 3, 3\n");
+    ve::TextureCache& cache = ve::TextureCache::getInstance();
+    const std::size_t parkedBefore = ve::PictureDecoder::getInstance().parkedCount();
+    {
+        // Asked for ahead means about to be drawn, so it is not parked.
+        ve::TextureCache::DecodeWhenDrawn whenDrawn;
+        for (const char* name : {"early.png", "badheader.png", "absent.png", ""}) cache.prefetch(name);
+        cache.prefetchAtlasPages("skel/x.atlas");
+        cache.prefetchAtlasPages("absent.atlas");
+    }
+    EXPECT_EQ(ve::PictureDecoder::getInstance().parkedCount(), parkedBefore);
+    EXPECT_TRUE(_logs.empty());
+    EXPECT_EQ(cache.getTextureForKey("badheader.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("skel/page.png"), nullptr) << "named from the atlas's folder";
+
+    ve::Texture2D* early = cache.getTextureForKey("early.png");
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(cache.addImage("early.png"), early);
+    cache.prefetch("early.png");
+    EXPECT_EQ(cache.getTextureForKey("early.png"), early) << "asked for again, it stays";
+    const ve::Image& pixels = early->getPixels();
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.getData(), pixels.getData() + pixels.getDataLen()),
+              rt::paint(6, 4, gradient));
+
+    EXPECT_EQ(cache.addImage("badheader.png"), nullptr);
+    EXPECT_EQ(cache.addImage("absent.png"), nullptr);
+    EXPECT_EQ(countLogs("malformed picture badheader.png"), 1u);
+    EXPECT_EQ(countLogs("missing picture absent.png"), 1u);
+    cache.prefetch("absent.png");
+    EXPECT_EQ(cache.addImage("absent.png"), nullptr);
+    EXPECT_EQ(countLogs("absent.png"), 1u) << "a name known to fail is not read again";
 }
 
 TEST(PngHeader, SizeFromTheHeaderAloneAndTheSameRefusalsAsADecode) {
