@@ -343,6 +343,8 @@ TEST_F(DoctorRoomTest, AnotherOrderDripFirstThenMedicineThenTheMouthTwice) {
     for (int tag = 1; tag <= 4; ++tag) EXPECT_NE(insect(tag), nullptr) << tag;
     EXPECT_TRUE(isShown(scene("zhangzui/hongzhong_zhangzui_liliaoshi")));
     EXPECT_NEAR(scene("zhangzui/hongzhong_zhangzui_liliaoshi")->getScale(), 1.4f, 1e-4f);
+    // One wobble (action tag 15): the first phase's must not go on beside the new one.
+    EXPECT_EQ(scene("zhangzui/hongzhong_zhangzui_liliaoshi")->getNumberOfRunningActionsByTag(15), 1u);
     EXPECT_TRUE(isShown(scene("zhangzui/shetai_zhangzui_liliaoshi")));
     EXPECT_EQ(coatingAlpha(130, 75), 255);
     EXPECT_FALSE(room()->isTongueScraped());

@@ -80,6 +80,9 @@ void MedicalMediator::openMouthPhase() {
                                                             ve::EaseBounceOut::create(ve::RotateTo::create(0.25f, 0)),
                                                             ve::DelayTime::create(0.8f)}));
                                                        wobble->setTag(TAG_WOBBLE);
+                                                       // The last phase's wobble outlives the healed, hidden
+                                                       // throat; two would fight over its rotation.
+                                                       throat->stopActionByTag(TAG_WOBBLE);
                                                        throat->runAction(wobble);
                                                    }
                                                    setChildTouchMode(1);
