@@ -74,7 +74,13 @@ void StartScene::update(float) {
     initAnimation(_holder);
     const ve::Size win = ve::Director::getInstance()->getWinSize();
     _startButton = ve::Sprite::create(kStartButton);
-    if (!_startButton) return;
+    if (!_startButton) {
+        // Without its picture (the reader has said why) the button would leave the title with no way
+        // on: an unseen button over the whole window stands in, so any tap starts once it has grown.
+        _startButton = ve::Sprite::create();
+        const float big = GameOther::getWindowBigScale();
+        _startButton->setContentSize(ve::Size(win.width / big, win.height / big));
+    }
     _startButton->setPosition(win.width / 2, win.height / 2);
     addChild(_startButton);
     _startButton->setScale(0);
