@@ -7,10 +7,6 @@
 namespace {
 constexpr float CLEAR_KEEP = 0.6f, CLEAR_WEIGHT = 0.4f;
 
-// Every byte of a row at once: the whole-number form of the rule, which the compiler vectorises.
-void clearRow(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, std::int64_t bytes) {
-    for (std::int64_t b = 0; b < bytes; ++b) to[b] = pixelrules::clearBlend(to[b], from[b]);
-}
 } // namespace
 
 void DrawClearManager::onDrawClearImage(std::int32_t x, std::int32_t y) {
@@ -31,8 +27,9 @@ void DrawClearManager::drawClearData() {
     bool changed = false;
     drawwalk::forEachRow(_batchRects, pass.width, pass.height, getRadius(), [&](const DrawRect&, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
+        drawwalk::prefetchRowsAhead(span, pass.init, pass.draw, pass.width, pass.drawLength);
         if (n <= 0) return;
-        clearRow(pass.init + span.index, pass.draw + span.index, 4 * n);
+        pixelrules::clearBlendRow(pass.init + span.index, pass.draw + span.index, 4 * n);
         changed = true;
     });
     _isChanged = changed;

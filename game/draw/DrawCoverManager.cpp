@@ -42,6 +42,16 @@ const DrawCoverManager::CoverTables& DrawCoverManager::coverTables(std::int32_t 
         tables->weight.push_back(w);
         tables->keep.push_back(1.0f - w);
     }
+    const std::size_t across = std::size_t(2 * side - 1);
+    tables->rowWeight.resize(std::size_t(side) * across);
+    tables->rowKeep.resize(std::size_t(side) * across);
+    for (std::int32_t dy = 0; dy < side; ++dy)
+        for (std::int32_t dx = 1 - side; dx < side; ++dx) {
+            const auto d = std::size_t(tables->distance[std::size_t(dy) * std::size_t(side) + std::size_t(std::abs(dx))]);
+            const std::size_t at = std::size_t(dy) * across + std::size_t(dx + side - 1);
+            tables->rowWeight[at] = tables->weight[d];
+            tables->rowKeep[at] = tables->keep[d];
+        }
     _coverTables = std::move(tables);
     return *_coverTables;
 }
@@ -69,24 +79,23 @@ void DrawCoverManager::drawCoverData() {
     bool changed = false;
     drawwalk::forEachRow(_batchRects, pass.width, pass.height, radius, [&](const DrawRect& rect, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
+        drawwalk::prefetchRowsAhead(span, pass.init, pass.draw, pass.width, pass.drawLength);
         const std::int64_t dy = std::abs(std::int64_t(span.y) - rect.centerY);
         const std::int32_t* distances = dy < side ? tables.distance.data() + dy * side : nullptr;
         std::int64_t p = 0;
-        // Without a mask, and within the tables, four pixels at a time.
+        // Without a mask, and within the tables, eight or four pixels at a time.
         const std::int64_t farLeft = std::abs(std::int64_t(span.x0) - rect.centerX);
         const std::int64_t farRight = std::abs(std::int64_t(span.x0) + n - 1 - rect.centerX);
         if (!pass.range && distances && farLeft < side && farRight < side) {
-            for (; p + 4 <= n; p += 4) {
-                float keep[4], weight[4];
-                for (int j = 0; j < 4; ++j) {
-                    const std::int64_t dx = std::abs(std::int64_t(span.x0) + p + j - rect.centerX);
-                    const std::size_t d = std::size_t(distances[dx]);
-                    keep[j] = tables.keep[d], weight[j] = tables.weight[d];
-                }
-                pixelrules::blendFourPixelsVector(pass.init + span.index + 4 * p, pass.draw + span.index + 4 * p, keep,
-                                                  weight);
-                changed = true;
-            }
+            const std::int64_t at = dy * (2 * side - 1) + (std::int64_t(span.x0) - rect.centerX) + side - 1;
+            // Locals, so that the byte stores below are not taken to change them.
+            const float* keep = tables.rowKeep.data() + at;
+            const float* weight = tables.rowWeight.data() + at;
+            std::uint8_t* to = pass.init + span.index;
+            const std::uint8_t* from = pass.draw + span.index;
+            for (; p + 8 <= n; p += 8) pixelrules::blendEightPixels(to + 4 * p, from + 4 * p, keep + p, weight + p);
+            for (; p + 4 <= n; p += 4) pixelrules::blendFourPixelsVector(to + 4 * p, from + 4 * p, keep + p, weight + p);
+            if (p > 0) changed = true;
         }
         for (; p < n; ++p) {
             const std::int64_t i = span.index + 4 * p;

@@ -27,6 +27,9 @@ private:
         std::int32_t side = 0;                // offsets 0..side-1 on each axis
         std::vector<std::int32_t> distance;  // [dy * side + dx]
         std::vector<float> weight, keep;     // by distance
+        // The same keep and weight by offset, a row per dy and dx from -(side-1) to side-1 along it, so
+        // a row of pixels reads its values side by side.
+        std::vector<float> rowWeight, rowKeep;  // [dy * (2 * side - 1) + dx + side - 1]
     };
     const CoverTables& coverTables(std::int32_t radius);
 

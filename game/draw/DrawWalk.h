@@ -76,6 +76,20 @@ void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::
     }
 }
 
+// Asks for the cache lines of the row `rows` above a span (the walk goes up a rectangle, which goes down
+// the picture's bytes) in both pictures: a dab's rows are a page apart, where the processor's own
+// look-ahead stops, so without this every row waits for memory.
+inline void prefetchRowsAhead(const Span& span, const std::uint8_t* init, const std::uint8_t* draw, int width,
+                              std::int64_t length, int rows = 8) {
+    const std::int64_t ahead = span.index - std::int64_t(rows) * width * 4;
+    const std::int64_t end = std::min<std::int64_t>(ahead + 4 * span.count(), length);
+    if (ahead < 0) return;
+    for (std::int64_t b = ahead; b < end; b += 64) {
+        __builtin_prefetch(init + b, 1);
+        __builtin_prefetch(draw + b, 0);
+    }
+}
+
 // The number of pixels of a span, from its start, that a picture of `length` bytes holds (a draw picture
 // smaller than the init picture has none past its end).
 inline std::int64_t pixelsWithin(const Span& span, std::int64_t length) {

@@ -121,4 +121,34 @@ TEST(PixelRuleForms, WholeNumberClearAndVectorBlendGiveTheRulesBytes) {
     }
 }
 
+TEST(PixelRuleForms, EightPixelsAtOnceGiveTheRulesBytes) {
+    // Weights at the centre, midway, the edge, past it (negative), and the bytes' extremes against them.
+    const float weights[] = {0.2f, (float(30 - 15) / 30.0f) * 0.2f, 0.0f, (float(30 - 31) / 30.0f) * 0.2f,
+                             (float(1 - 2) / 1.0f) * 0.2f, (float(7) / 30.0f) * 0.2f};
+    for (int a = 0; a < 256; ++a) {
+        std::uint8_t eight[32], expected[32], draw[32];
+        float keeps[8], ws[8];
+        for (int j = 0; j < 32; ++j) {
+            eight[j] = expected[j] = j % 5 == 0 ? std::uint8_t(255 * (a & 1)) : std::uint8_t(a * 7 + j * 29);
+            draw[j] = j % 7 == 0 ? std::uint8_t(255 * (~a & 1)) : std::uint8_t(255 - a + j * 13);
+        }
+        for (int j = 0; j < 8; ++j) {
+            ws[j] = weights[(a + j) % 6];
+            keeps[j] = 1.0f - ws[j];
+            pixelrules::blendPixel(expected + 4 * j, draw + 4 * j, keeps[j], ws[j]);
+        }
+        pixelrules::blendEightPixels(eight, draw, keeps, ws);
+        ASSERT_EQ(std::vector<std::uint8_t>(eight, eight + 32), std::vector<std::uint8_t>(expected, expected + 32)) << a;
+    }
+    // The whole-number clear over rows of every length around the sixteen-byte blocks.
+    for (int bytes = 0; bytes <= 40; ++bytes) {
+        const auto size = std::size_t(bytes);
+        std::vector<std::uint8_t> row(size), from(size), expected;
+        for (int b = 0; b < bytes; ++b) row[std::size_t(b)] = std::uint8_t(b * 53 + 7), from[std::size_t(b)] = std::uint8_t(255 - b * 31);
+        for (int b = 0; b < bytes; ++b) expected.push_back(pixelrules::blend(row[std::size_t(b)], from[std::size_t(b)], 0.6f, 0.4f));
+        pixelrules::clearBlendRow(row.data(), from.data(), bytes);
+        ASSERT_EQ(row, expected) << bytes;
+    }
+}
+
 } // namespace
