@@ -50,6 +50,8 @@ void SelectScene::onRun() {
     addChild(_holder);
 
     _areaRoot = GameReaderManager::getNodeReaderFile("select.csb", "center", 0);
+    // Without its scene file (the reader has said why) the selection would offer no room at all.
+    if (!_areaRoot) _areaRoot = standInAreas(win);
     if (_areaRoot) addChild(_areaRoot);
     setReaderUINode(_areaRoot);
 
@@ -62,6 +64,20 @@ void SelectScene::prefetchPictures() {
     ve::TextureCache& cache = ve::TextureCache::getInstance();
     for (const std::string& picture : ve::SceneFileReader::pictureNames("select.csb")) cache.prefetch(picture);
     for (const char* atlas : {"xuanzeyemian.atlas", "xiaoxuehu.atlas"}) cache.prefetchAtlasPages(atlas);
+}
+
+ve::Node* SelectScene::standInAreas(const ve::Size& win) {
+    // Unseen areas side by side across the window, in the areas' order, so every room can still be
+    // reached from the selection.
+    ve::Node* root = ve::Node::create();
+    const float width = win.width / float(std::size(kRoomOfArea));
+    for (std::size_t i = 0; i < std::size(kRoomOfArea); ++i) {
+        ve::Node* area = ve::Node::create();
+        area->setContentSize(ve::Size(width, win.height));
+        area->setPosition(width * float(i), 0);
+        root->addChild(area);
+    }
+    return root;
 }
 
 ve::SkeletonAnimation* SelectScene::createSkeleton(const std::string& name, const ve::Vec2& position, bool noIdle) {

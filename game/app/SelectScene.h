@@ -49,6 +49,9 @@ public:
     static constexpr float FOX_LEFT = 200, FOX_RIGHT = 355, FOX_Y = 180, FOX_WALK_SECONDS = 4;
 
 private:
+    // The touch areas used when "select.csb" cannot be read.
+    static ve::Node* standInAreas(const ve::Size& win);
+
     ve::Node* _areaRoot = nullptr;
     ve::Node* _holder = nullptr;
     ve::SkeletonAnimation* _animation = nullptr;
