@@ -1,6 +1,8 @@
 #include "game/app/AnimeLayer.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/io/SceneFileReader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
@@ -24,7 +27,18 @@ AnimeLayer* AnimeLayer::animeLayer = nullptr;
 namespace {
 constexpr float kDropSeconds = 0.4f;
 constexpr float kBounceSeconds = 0.2f;
+const char* const kCardFile = "chahua.csb";
+const char* const kCoverPicture = "hedi_wanghou_dressup.png";
 } // namespace
+
+void AnimeLayer::prefetchPictures(const char* shownCard) {
+    ve::TextureCache& cache = ve::TextureCache::getInstance();
+    cache.prefetch(kCoverPicture);
+    std::vector<std::string> shown;
+    if (shownCard) shown.push_back(shownCard);
+    for (const std::string& picture : ve::SceneFileReader::pictureNames(kCardFile, true, shown))
+        cache.prefetch(picture);
+}
 
 AnimeLayer* AnimeLayer::create(int house, ButtonMediator* mediator) {
     _houseIndex = house;
@@ -46,7 +60,7 @@ bool AnimeLayer::init() {
     {
         // The card file holds every room's card picture and one is shown: only that one is decoded.
         ve::TextureCache::DecodeWhenDrawn onlyWhatIsShown;
-        card = GameReaderManager::getNodeReaderFile("chahua.csb", "center", 0);
+        card = GameReaderManager::getNodeReaderFile(kCardFile, "center", 0);
     }
     // A card that could never be closed would lock the room for good, so a broken card file means no
     // card: the room opens at once (onEnter). An unreadable file has had its log line from the reader.
@@ -56,7 +70,7 @@ bool AnimeLayer::init() {
     if (!usable) return true;
 
     const ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* cover = ve::Sprite::create("hedi_wanghou_dressup.png")) {
+    if (ve::Sprite* cover = ve::Sprite::create(kCoverPicture)) {
         cover->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
         cover->setPosition(win.width / 2, win.height / 2);
         cover->setScale(GameOther::getWindowBigScale());

@@ -27,6 +27,10 @@ public:
     // Drops the card into its resting place.
     void setAnimationShow();
 
+    // Starts decoding the cover and the pictures of the card that will show `shownCard` (none: the bare
+    // card), so building the card later waits for nothing.
+    static void prefetchPictures(const char* shownCard);
+
     static constexpr int CARD_TAG = 1;
     static constexpr const char* CLOSE_BUTTON = "chahao_chahua_velmora";
 

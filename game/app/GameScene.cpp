@@ -46,12 +46,7 @@ void prefetchRoomPictures(int house) {
     for (const char* file : {room.backdropFile, room.mainSceneFile})
         if (file)
             for (const std::string& picture : ve::SceneFileReader::pictureNames(file)) cache.prefetch(picture);
-    if (!room.withInterlude) return;
-    cache.prefetch("hedi_wanghou_dressup.png");
-    std::vector<std::string> shown;
-    if (room.interludeCard) shown.push_back(room.interludeCard);
-    for (const std::string& picture : ve::SceneFileReader::pictureNames("chahua.csb", true, shown))
-        cache.prefetch(picture);
+    if (room.withInterlude) AnimeLayer::prefetchPictures(room.interludeCard);
 }
 
 } // namespace
