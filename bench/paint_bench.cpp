@@ -3,6 +3,7 @@
 // beside a memcpy of the bytes that tick writes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -69,6 +70,47 @@ void paintTick(benchmark::State& state) {
     manager->release();
 }
 BENCHMARK(paintTick)->Arg(DRAWTYPE_COPY)->Arg(DRAWTYPE_COVER)->Arg(DRAWTYPE_CLEAR)->Unit(benchmark::kMicrosecond);
+
+// One tick of what the game paints: a stroke with gap filling on, so a batch is a few dabs and the strips
+// between samples 6 px apart, the same pixels covered again and again. The finger wanders over the
+// picture, turning a little at every sample.
+void paintStroke(benchmark::State& state) {
+    const auto type = DRAWTYPE(state.range(0));
+    const std::size_t batch = type == DRAWTYPE_COVER ? 50 : 100;
+    ve::log::setStderrEnabled(false);
+    ve::FileUtils::getInstance().setSearchPaths({pictureFolder().string()});
+    auto* manager = new DrawImageManager();
+    manager->init();
+    ve::Sprite* sprite = ve::Sprite::create();
+    sprite->retain();
+    manager->addDrawImage(sprite, "init.png", "draw.png", "", type, RADIUS, true);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> turn(-0.6f, 0.6f);
+    ve::Vec2 finger(SIZE / 2.0f, SIZE / 2.0f);
+    float heading = 0.0f;
+    manager->onBeganTouch(finger);
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (manager->getPendingRects().size() < batch) {
+            heading += turn(rng);
+            ve::Vec2 next(finger.x + 6.0f * std::cos(heading), finger.y + 6.0f * std::sin(heading));
+            // Turned back at the edges, so the brush stays on the picture.
+            if (next.x < RADIUS || next.x > SIZE - RADIUS || next.y < RADIUS || next.y > SIZE - RADIUS) {
+                heading += 3.14159265f;
+                continue;
+            }
+            finger = next;
+            manager->onMovedTouch(finger, true);
+        }
+        state.ResumeTiming();
+        manager->update(DrawImageManager::TICK_SECONDS);
+        ve::ReleasePool::getInstance().clear();
+        benchmark::DoNotOptimize(manager->getInitImage()->getData());
+    }
+    sprite->release();
+    manager->release();
+}
+BENCHMARK(paintStroke)->Arg(DRAWTYPE_COPY)->Arg(DRAWTYPE_COVER)->Arg(DRAWTYPE_CLEAR)->Unit(benchmark::kMicrosecond);
 
 // The floor: copying the bytes one tick writes (100 dabs, the copy and clear batch).
 void memcpyOfTickBytes(benchmark::State& state) {
