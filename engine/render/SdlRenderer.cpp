@@ -47,19 +47,29 @@ SdlRenderer::SdlRenderer(SDL_Surface* surface) : _surface(surface) {
     int w = 0, h = 0;
     outputSize(w, h);
     _viewport = Viewport::identity(w, h);
+    // Our surfaces are plain RGBA ones, whose pixels stay where they are.
+    if (_surface)
+        _raster = std::make_unique<SoftwareRasterizer>(static_cast<std::uint8_t*>(_surface->pixels), _surface->w,
+                                                       _surface->h, _surface->pitch);
 }
 
-SdlRenderer::~SdlRenderer() { watchSource(nullptr); }
+SdlRenderer::~SdlRenderer() { unwatchAll(); }
 
 void SdlRenderer::watchSource(const Texture2D* texture) {
-    if (texture == _batchSource) return;
-    if (_batchSource) _batchSource->removePixelReader(this);
-    _batchSource = texture;
-    if (texture) texture->addPixelReader(this);
+    if (!texture || std::find(_watched.begin(), _watched.end(), texture) != _watched.end()) return;
+    _watched.push_back(texture);
+    texture->addPixelReader(this);
+}
+
+void SdlRenderer::unwatchAll() {
+    for (const Texture2D* texture : _watched) texture->removePixelReader(this);
+    _watched.clear();
 }
 
 void SdlRenderer::textureWillChange(const Texture2D& texture) {
-    if (&texture == _batchSource) flushBatch();
+    if (std::find(_watched.begin(), _watched.end(), &texture) == _watched.end()) return;
+    flushBatch();
+    drawKept();
 }
 
 SDL_BlendMode SdlRenderer::blendModeFor(const BlendFunc& blend) {
@@ -248,12 +258,26 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Text
 void SdlRenderer::flush() {
     flushBatch();
     // A reader of the surface sees the clear even when nothing was drawn over it.
-    if (_clearPending) clearSurface();
+    drawKept();
+}
+
+void SdlRenderer::drawKept() {
+    if (!_raster || (!_raster->hasQueued() && !_clearPending)) return;
+    if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) {
+        _raster->dropQueued();
+        unwatchAll();
+        return;
+    }
+    const std::uint64_t before = _raster->pixelsDrawn();
+    _raster->drawQueued(_clearPending ? &_clearColour : nullptr);
+    _pixelsDrawn += _raster->pixelsDrawn() - before;
+    _clearPending = false;
+    if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
+    unwatchAll();
 }
 
 void SdlRenderer::flushBatch() {
     if (_vertices.empty() || _indices.empty()) {
-        watchSource(nullptr);
         _vertices.clear();
         _indices.clear();
         return;
@@ -273,8 +297,6 @@ void SdlRenderer::flushBatch() {
         }
         ++_geometryCalls;
     }
-    // Drawn, the batch reads its texture no more.
-    watchSource(nullptr);
     _vertices.clear();
     _indices.clear();
 }
@@ -297,44 +319,9 @@ bool SdlRenderer::formsParallelogram(const int* six) const {
            p.color.b + s.color.b == q.color.b + r.color.b && p.color.a + s.color.a == q.color.a + r.color.a;
 }
 
-void SdlRenderer::clearSurface() {
-    _clearPending = false;
-    const Color4B& c = _clearColour;
-    SDL_FillRect(_surface, nullptr, SDL_MapRGBA(_surface->format, c.r, c.g, c.b, c.a));
-}
-
-bool SdlRenderer::batchStartsOpaqueOverAll() {
-    if (_indices.size() < 6 || !formsParallelogram(_indices.data())) return false;
-    if (_batchBlend != SDL_BLENDMODE_BLEND && _batchBlend != SDL_BLENDMODE_NONE) return false;
-    if (_clips.empty() || !(_clips.back() == PixelRect{0, 0, _surface->w, _surface->h})) return false;
-    float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
-    for (int k : {0, 1, 2, 5}) {
-        const SDL_Vertex& v = _vertices[std::size_t(_indices[std::size_t(k)])];
-        if (v.color.a != 255) return false;
-        left = std::min(left, v.position.x), right = std::max(right, v.position.x);
-        top = std::min(top, v.position.y), bottom = std::max(bottom, v.position.y);
-    }
-    // Upright: the four corners sit on two columns and two rows.
-    int onEdges = 0;
-    for (int k : {0, 1, 2, 5}) {
-        const SDL_Vertex& v = _vertices[std::size_t(_indices[std::size_t(k)])];
-        onEdges += (v.position.x == left || v.position.x == right) && (v.position.y == top || v.position.y == bottom);
-    }
-    if (onEdges != 4 || left > 0 || top > 0 || right < float(_surface->w) || bottom < float(_surface->h)) return false;
-    // Untextured, or every texel opaque (a sprite reads only texels of its own picture).
-    return !_batchTextured || (_batchSource && _textures.isOpaque(*_batchSource));
-}
-
 void SdlRenderer::rasterizeBatch() {
-    if (_clearPending) {
-        if (batchStartsOpaqueOverAll())
-            _clearPending = false;
-        else
-            clearSurface();
-    }
-    if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) return;
-    SoftwareRasterizer raster(static_cast<std::uint8_t*>(_surface->pixels), _surface->w, _surface->h, _surface->pitch);
-    if (!_clips.empty()) raster.setClip(_clips.back());
+    SoftwareRasterizer& raster = *_raster;
+    raster.setClip(_clips.empty() ? PixelRect{0, 0, _surface->w, _surface->h} : _clips.back());
     SoftwareRasterizer::Blend blend = SoftwareRasterizer::Blend::Over;
     switch (_batchBlend) {
     case SDL_BLENDMODE_ADD: blend = SoftwareRasterizer::Blend::Add; break;
@@ -349,17 +336,15 @@ void SdlRenderer::rasterizeBatch() {
     };
     for (std::size_t i = 0; i + 2 < _indices.size();) {
         if (i + 5 < _indices.size() && formsParallelogram(&_indices[i])) {
-            raster.drawParallelogram(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]),
-                                     corner(_indices[i + 5]), corner(_indices[i + 2]), blend);
+            raster.queueParallelogram(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]),
+                                      corner(_indices[i + 5]), corner(_indices[i + 2]), blend);
             i += 6;
         } else {
-            raster.drawTriangle(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]), corner(_indices[i + 2]),
-                                blend);
+            raster.queueTriangle(_batchPixels, corner(_indices[i]), corner(_indices[i + 1]), corner(_indices[i + 2]),
+                                 blend);
             i += 3;
         }
     }
-    _pixelsDrawn += raster.pixelsDrawn();
-    if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
 }
 
 bool SdlRenderer::readCanvas(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -1,6 +1,8 @@
 // The real renderer: draws through an SDL2 renderer (a window's, accelerated where there is one), or
 // with our own software rasteriser straight into an RGBA surface (headless mode, render textures,
-// screenshots), where SDL's software triangles would be too slow.
+// screenshots), where SDL's software triangles would be too slow. Into a surface the frame's shapes are
+// kept and drawn together when the frame ends (or its pixels are read, or a texture it draws is about
+// to change), so that what later opaque shapes cover is never drawn.
 // Quads and triangles keep their full affine shape; consecutive draws with one texture and blend are
 // batched into one SDL_RenderGeometry call (or one pass of the rasteriser). Points map to pixels
 // through a Viewport (y flipped).
@@ -9,6 +11,7 @@
 // their alpha (premultiplied). Leaves presenting to the window's owner except through present().
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -40,8 +43,7 @@ public:
     const Viewport& getViewport() const { return _viewport; }
 
     // Starts a frame: clears the whole output (letterbox bars included) to `clear` and resets clipping.
-    // Into a surface the clear waits for the first draw, and is left out when that draw covers the
-    // whole surface with opaque pixels.
+    // Into a surface the clear waits for the frame's shapes, and is left out where they cover opaquely.
     void beginFrame(const Color4B& clear = Color4B(0, 0, 0, 255));
     // Starts a frame that keeps what the output shows.
     void beginFrameKeeping();
@@ -50,7 +52,7 @@ public:
     // endFrame, then shows the frame in the window.
     void present();
     bool isInFrame() const { return _inFrame; }
-    // Sends the pending batch to SDL now (into a surface: the pending clear too).
+    // Sends the pending batch to SDL now (into a surface: draws the kept shapes and the pending clear).
     void flush();
 
     // The canvas' pixels as RGBA, top row first (flushes first). Empty on failure.
@@ -71,9 +73,11 @@ public:
     static SDL_BlendMode blendModeFor(const BlendFunc& blend);
 
 private:
-    // Drawing into a surface reads the batch's texture where it is: a change to it draws the batch first.
+    // Drawing into a surface reads the frame's textures where they are: a change to one of them draws
+    // what is kept first.
     void textureWillChange(const Texture2D& texture) override;
     void watchSource(const Texture2D* texture);
+    void unwatchAll();
 
     // Makes the batch accept draws of this texture and blend, flushing what does not match.
     // Returns false when nothing should be drawn (clipped away or the texture cannot be shown).
@@ -84,15 +88,15 @@ private:
     void outputSize(int& w, int& h) const;
     void rasterizeBatch();
     bool formsParallelogram(const int* sixIndices) const;
-    // Sends the pending batch, leaving a pending clear pending.
+    // Sends the pending batch (into a surface: keeps its shapes), leaving a pending clear pending.
     void flushBatch();
-    // The pending clear of the surface, done now.
-    void clearSurface();
-    // Whether the batch's first shape writes every pixel of the surface opaquely, whatever was there.
-    bool batchStartsOpaqueOverAll();
+    // Into a surface: the pending clear and the kept shapes, drawn now.
+    void drawKept();
 
     SDL_Renderer* _sdl = nullptr;
     SDL_Surface* _surface = nullptr;
+    std::unique_ptr<SoftwareRasterizer> _raster;  // into a surface: holds the frame's shapes
+    std::vector<const Texture2D*> _watched;       // the textures those shapes read
     SdlTextureCache _textures;
     Viewport _viewport;
     bool _inFrame = false;
@@ -104,7 +108,6 @@ private:
     bool _batchTextured = false;
     SDL_Texture* _batchTexture = nullptr;
     const SoftwareRasterizer::Texture* _batchPixels = nullptr;  // when drawing into a surface
-    const Texture2D* _batchSource = nullptr;                    // whose pixels those are
     std::uint64_t _batchTextureId = 0;
     std::uint64_t _batchTextureVersion = 0;
     SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/TexelRows.h"
 #include "engine/scene/Texture2D.h"
 
 namespace ve {
@@ -35,20 +36,6 @@ const SoftwareRasterizer::Texture* SdlTextureCache::getCopy(const Texture2D& tex
     return entry && entry->copy.rgba ? &entry->copy : nullptr;
 }
 
-bool SdlTextureCache::isOpaque(const Texture2D& texture) {
-    Entry* entry = use(texture);
-    if (!entry || !entry->copy.rgba) return false;
-    if (entry->opaqueVersion != entry->version) {
-        const std::uint8_t* texels = entry->copy.rgba;
-        const std::size_t count = std::size_t(entry->copy.width) * std::size_t(entry->copy.height);
-        std::uint8_t all = 255;
-        for (std::size_t i = 0; i < count; ++i) all &= texels[i * 4 + 3];
-        entry->opaque = all == 255;
-        entry->opaqueVersion = entry->version;
-    }
-    return entry->opaque;
-}
-
 SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
     const Image& pixels = texture.getPixels();
     if (pixels.isEmpty() || pixels.getWidth() <= 0 || pixels.getHeight() <= 0) return nullptr;
@@ -58,17 +45,32 @@ SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
     if (inserted) entry.texture = RefPtr<Texture2D>(const_cast<Texture2D*>(&texture));
     entry.lastUsedFrame = _frame;
     // The pixels may have moved (a shared image reloaded) without a new version; read them afresh.
-    if (_copies) entry.copy = SoftwareRasterizer::Texture{pixels.getData(), pixels.getWidth(), pixels.getHeight()};
+    if (_copies) {
+        entry.copy = SoftwareRasterizer::Texture{pixels.getData(), pixels.getWidth(), pixels.getHeight(),
+                                                 entry.rows.empty() ? nullptr : entry.rows.data()};
+    }
     if (inserted || entry.version != texture.getVersion()) {
+        const bool steady = inserted || _frame - entry.versionFrame >= STEADY_FRAMES;
         // A failed upload stays in the table (without an SDL texture) so it is not retried and
         // logged every frame; a new version tries again.
         entry.version = texture.getVersion();
+        entry.versionFrame = _frame;
         if (!upload(texture, entry) && entry.sdl) {
             SDL_DestroyTexture(entry.sdl);
             entry.sdl = nullptr;
         }
+        if (_copies) summariseRows(entry, steady);
     }
     return &entry;
+}
+
+void SdlTextureCache::summariseRows(Entry& entry, bool steady) {
+    if (steady) {
+        scanTexelRows(entry.copy.rgba, entry.copy.width, entry.copy.height, entry.rows);
+    } else {
+        entry.rows.clear();
+    }
+    entry.copy.rows = entry.rows.empty() ? nullptr : entry.rows.data();
 }
 
 bool SdlTextureCache::upload(const Texture2D& texture, Entry& entry) {

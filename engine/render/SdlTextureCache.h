@@ -4,7 +4,9 @@
 // when first drawn and again whenever its version changes. The cache holds a reference on
 // each texture it has a copy of, so that at the end of a frame it can tell a texture nobody else
 // holds any more and free both at once (replacing a texture many times a second leaves no copies
-// behind); an entry not drawn for KEEP_FRAMES frames is freed too.
+// behind); an entry not drawn for KEEP_FRAMES frames is freed too. For the software rasteriser the cache
+// also knows what each texel row holds (TexelRows), worked out once per version, except for textures
+// that change every few frames, where that would cost more than it saves.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -23,6 +25,8 @@ class Texture2D;
 class SdlTextureCache {
 public:
     static constexpr std::uint64_t KEEP_FRAMES = 60;
+    // A texture whose pixels changed fewer frames ago than this is drawn without its rows' summary.
+    static constexpr std::uint64_t STEADY_FRAMES = 30;
 
     // `smooth` picks linear filtering (windows) over nearest (so that pixels are exact).
     SdlTextureCache(SDL_Renderer* renderer, bool smooth);
@@ -37,9 +41,6 @@ public:
     // For a cache of the software rasteriser: the texture's pixels; null for an empty texture. Valid
     // until the texture changes (its PixelReaders are told first) or the entry is freed.
     const SoftwareRasterizer::Texture* getCopy(const Texture2D& texture);
-    // For the software rasteriser: whether every texel of the texture is opaque (worked out once per
-    // version, when first asked).
-    bool isOpaque(const Texture2D& texture);
     // Whether get() would upload (new texture or changed version).
     bool isStale(const Texture2D& texture) const;
     // Ends a frame: frees the entries of textures only the cache still holds, and those not drawn in
@@ -56,15 +57,16 @@ private:
         RefPtr<Texture2D> texture;
         SDL_Texture* sdl = nullptr;
         SoftwareRasterizer::Texture copy;  // the texture's own pixels, for the software rasteriser
+        std::vector<SoftwareRasterizer::TexelRow> rows;  // what copy.rows points at, when worked out
         std::uint64_t version = 0;
-        std::uint64_t opaqueVersion = 0;  // the version `opaque` was worked out for (0: never)
-        bool opaque = false;
+        std::uint64_t versionFrame = 0;  // the frame the version was first seen
         int width = 0, height = 0;
         std::uint64_t lastUsedFrame = 0;
     };
     // The texture's entry, uploaded if stale; null for an empty texture.
     Entry* use(const Texture2D& texture);
     bool upload(const Texture2D& texture, Entry& entry);
+    void summariseRows(Entry& entry, bool steady);
 
     SDL_Renderer* _renderer = nullptr;
     bool _smooth = false;

@@ -355,10 +355,120 @@ void texelRange(double least, double most, int size, int& lo, int& hi) {
 
 const std::uint8_t WHITE_TEXEL[4] = {255, 255, 255, 255};
 
+// The first column whose pixel centre is not left of x, within the clip's columns.
+inline double columnWithin(double x, double clipLeft, double clipRight) {
+    return std::clamp(ceilSmall(std::clamp(x - 0.5, clipLeft - 1, clipRight + 1)), clipLeft, clipRight);
+}
+
+// The first k in [0, n] for which `holds` is true, `holds` being false then true along k.
+template <class Holds>
+int firstWhere(int n, Holds holds) {
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (holds(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// Rows of a queued frame are drawn this many at a time, so that the band of the picture stays in the
+// cache while every shape crossing it is drawn.
+constexpr int BAND_ROWS = 32;
+
+} // namespace
+
+struct SoftwareRasterizer::Shape {
+    Edge edges[4];
+    int count = 0;
+    int firstRow = 0, endRow = 0;  // rows drawn, within the clip
+    // An upright rectangle covers the same columns on every row: `rectX`, `rectCount` (0: none).
+    bool rectangle = false;
+    int rectX = 0, rectCount = 0;
+    double clipLeft = 0, clipRight = 0;
+    Plane s, t, colour[4];
+    Shade shade = Shade::Plain;
+    Blend blend = Blend::Over;
+    Span span{};
+    SpanFunction fillExact = nullptr, fillClamped = nullptr;
+    const TexelRow* rows = nullptr;
+    // Clear texels leave a pixel as it was under this blend, so a row's clear ends need no drawing.
+    bool skipsClear = false;
+    // Opaque texels write their own colour whatever was under them: this shape hides what it covers
+    // there. `solid`: untextured in an opaque colour, so it covers every pixel it draws.
+    bool hides = false, solid = false;
+};
+
+// One row of a shape: `count` pixels from column x, the attributes at the first one.
+struct SoftwareRasterizer::RowSpan {
+    int x = 0, count = 0;
+    std::uint64_t s = 0, t = 0;
+    std::uint64_t colour[4] = {};
+    bool exact = false;
+    // The texel column read moves one way only along the row (no fixed-point wrap).
+    bool steady = false;
+};
+
+namespace {
+
+// The pixels of a row (offsets from its first) whose texel column lies in [lo, hi]; none when empty.
+template <class Row, class Shape>
+void stepsReading(const Shape& shape, const Row& row, int lo, int hi, int& from, int& to) {
+    const int n = row.count;
+    if (lo < 0 || hi < lo) {
+        from = to = 0;
+        return;
+    }
+    const Span& span = shape.span;
+    if (row.exact && span.ds == std::uint64_t(1) << 32) {
+        const std::int64_t c0 = wholePart(row.s);
+        from = int(std::clamp<std::int64_t>(lo - c0, 0, n));
+        to = int(std::clamp<std::int64_t>(hi - c0 + 1, from, n));
+        return;
+    }
+    auto column = [&](int k) {
+        return wholePart(row.s + span.ds * std::uint64_t(k), span.sLo, span.sHi);
+    };
+    if (std::int64_t(span.ds) >= 0) {
+        from = firstWhere(n, [&](int k) { return column(k) >= lo; });
+        to = firstWhere(n, [&](int k) { return column(k) > hi; });
+    } else {
+        from = firstWhere(n, [&](int k) { return column(k) <= hi; });
+        to = firstWhere(n, [&](int k) { return column(k) < lo; });
+    }
+    if (to < from) to = from;
+}
+
+// The texel row a row of an upright shape reads (the same for all its pixels).
+template <class Row, class Shape>
+const SoftwareRasterizer::TexelRow& texelRowOf(const Shape& shape, const Row& row) {
+    return shape.rows[wholePart(row.t, shape.span.tLo, shape.span.tHi)];
+}
+
+// Two intervals of columns [a0, a1) and [b0, b1) as one: their union when they meet, else the longer.
+void keepCovered(std::int32_t& a0, std::int32_t& a1, std::int32_t b0, std::int32_t b1) {
+    if (b0 >= b1) return;
+    if (a0 >= a1) {
+        a0 = b0, a1 = b1;
+    } else if (b0 <= a1 && a0 <= b1) {
+        a0 = std::min(a0, b0), a1 = std::max(a1, b1);
+    } else if (b1 - b0 > a1 - a0) {
+        a0 = b0, a1 = b1;
+    }
+}
+
 } // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(std::uint8_t* pixels, int width, int height, int pitch)
     : _pixels(pixels), _width(width), _height(height), _pitch(pitch), _clip{0, 0, width, height} {}
+
+SoftwareRasterizer::~SoftwareRasterizer() = default;
+
+bool SoftwareRasterizer::hasQueued() const { return !_queue.empty(); }
+
+void SoftwareRasterizer::dropQueued() { _queue.clear(); }
 
 void SoftwareRasterizer::setClip(const PixelRect& clip) { _clip = clip.intersect(PixelRect{0, 0, _width, _height}); }
 
@@ -374,35 +484,72 @@ void SoftwareRasterizer::drawParallelogram(const Texture* texture, const Vertex&
     drawConvex(texture, corners, 4, blend);
 }
 
-void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
-    if (!_pixels || _clip.empty()) return;
+void SoftwareRasterizer::queueTriangle(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                                       Blend blend) {
+    const Vertex* corners[3] = {&a, &b, &c};
+    queueConvex(texture, corners, 3, blend);
+}
+
+void SoftwareRasterizer::queueParallelogram(const Texture* texture, const Vertex& a, const Vertex& b,
+                                            const Vertex& c, const Vertex& d, Blend blend) {
+    const Vertex* corners[4] = {&a, &b, &c, &d};
+    queueConvex(texture, corners, 4, blend);
+}
+
+bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* corners, int count, Blend blend,
+                                 Shape& shape) const {
+    if (!_pixels || _clip.empty()) return false;
     for (int i = 0; i < count; ++i)
-        if (!finite(*corners[i])) return;
+        if (!finite(*corners[i])) return false;
     // The attributes' planes come from the first three corners; the fourth of a parallelogram agrees.
     const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
     double det = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
-    if (!(std::fabs(det) > 1e-9)) return;  // no area
+    if (!(std::fabs(det) > 1e-9)) return false;  // no area
 
-    Edge edges[4];
+    shape.count = count;
     double top = a.y, bottom = a.y;
     for (int i = 0; i < count; ++i) {
-        edges[i] = Edge(*corners[i], *corners[(i + 1) % count]);
+        shape.edges[i] = Edge(*corners[i], *corners[(i + 1) % count]);
         top = std::min(top, double(corners[i]->y));
         bottom = std::max(bottom, double(corners[i]->y));
     }
     // Rows and columns whose pixel centres are inside: top and left edges included, bottom and right not.
     double firstRow = std::max(double(_clip.y), std::ceil(top - 0.5));
     double endRow = std::min(double(_clip.y + _clip.h), std::ceil(bottom - 0.5));
-    if (firstRow >= endRow) return;
+    if (firstRow >= endRow) return false;
+    shape.firstRow = int(firstRow);
+    shape.endRow = int(endRow);
+    shape.clipLeft = _clip.x;
+    shape.clipRight = _clip.x + _clip.w;
+    shape.rectangle = false;
+    if (count == 4) {
+        // Two edges straight down and two straight across (which cross no row centre): every row
+        // drawn meets the two upright ones, at the same x.
+        int upright = 0, across = 0;
+        double xs[2] = {0, 0};
+        for (int i = 0; i < 4; ++i) {
+            const Vertex &p = *corners[i], &q = *corners[(i + 1) % 4];
+            if (p.x == q.x && p.y != q.y && upright < 2) xs[upright++] = p.x;
+            else if (p.y == q.y) ++across;
+        }
+        if (upright == 2 && across == 2) {
+            shape.rectangle = true;
+            double left = columnWithin(std::min(xs[0], xs[1]), shape.clipLeft, shape.clipRight);
+            double right = columnWithin(std::max(xs[0], xs[1]), shape.clipLeft, shape.clipRight);
+            shape.rectX = int(left);
+            shape.rectCount = left < right ? int(right) - int(left) : 0;
+        }
+    }
 
-    Span span{};
+    Span& span = shape.span;
+    span = Span{};
     bool textured = texture && texture->rgba && texture->width > 0 && texture->height > 0;
     span.texels = textured ? texture->rgba : WHITE_TEXEL;
     int texWidth = textured ? texture->width : 1, texHeight = textured ? texture->height : 1;
     span.texWidth = std::size_t(texWidth);
     double w = texWidth, h = texHeight;
-    Plane s = planeOf(a, b, c, det, a.u * w, b.u * w, c.u * w);
-    Plane t = planeOf(a, b, c, det, a.v * h, b.v * h, c.v * h);
+    shape.s = planeOf(a, b, c, det, a.u * w, b.u * w, c.u * w);
+    shape.t = planeOf(a, b, c, det, a.v * h, b.v * h, c.v * h);
     double uLeast = a.u, uMost = a.u, vLeast = a.v, vMost = a.v;
     for (int i = 1; i < count; ++i) {
         uLeast = std::min(uLeast, double(corners[i]->u)), uMost = std::max(uMost, double(corners[i]->u));
@@ -410,55 +557,183 @@ void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const*
     }
     texelRange(uLeast * w, uMost * w, texWidth, span.sLo, span.sHi);
     texelRange(vLeast * h, vMost * h, texHeight, span.tLo, span.tHi);
-    span.ds = toFixed(s.dx);
-    span.dt = toFixed(t.dx);
+    span.ds = toFixed(shape.s.dx);
+    span.dt = toFixed(shape.t.dx);
 
-    Shade shade = Shade::Plain;
-    Plane colour[4];
+    shape.shade = Shade::Plain;
     if (!(a.color == b.color && a.color == c.color)) {
-        shade = Shade::Varying;
+        shape.shade = Shade::Varying;
         auto channel = [](const Color4B& v, int k) { return double(k == 0 ? v.r : k == 1 ? v.g : k == 2 ? v.b : v.a); };
         for (int k = 0; k < 4; ++k) {
-            colour[k] = planeOf(a, b, c, det, channel(a.color, k), channel(b.color, k), channel(c.color, k));
-            span.dColour[k] = toFixed(colour[k].dx);
+            shape.colour[k] = planeOf(a, b, c, det, channel(a.color, k), channel(b.color, k), channel(c.color, k));
+            span.dColour[k] = toFixed(shape.colour[k].dx);
         }
     } else if (!(a.color == Color4B(255, 255, 255, 255))) {
-        shade = Shade::Tinted;
+        shape.shade = Shade::Tinted;
         span.tint = a.color;
     }
-    SpanFunction fillExact = spanFor(blend, shade, false), fillClamped = spanFor(blend, shade, true);
+    shape.blend = blend;
+    shape.fillExact = spanFor(blend, shape.shade, false);
+    shape.fillClamped = spanFor(blend, shape.shade, true);
 
-    const double clipLeft = _clip.x, clipRight = _clip.x + _clip.w;
-    // The first column whose pixel centre is not left of x, within the clip.
-    auto column = [clipLeft, clipRight](double x) {
-        return std::clamp(ceilSmall(std::clamp(x - 0.5, clipLeft - 1, clipRight + 1)), clipLeft, clipRight);
-    };
-    for (int y = int(firstRow); y < int(endRow); ++y) {
-        double centreY = y + 0.5;
+    // What a row can leave out needs the texel row it reads: one per row when the shape is upright.
+    const bool upright = span.dt == 0;
+    shape.rows = textured && upright ? texture->rows : nullptr;
+    shape.skipsClear = shape.rows && (blend == Blend::Over || blend == Blend::Add);
+    const bool opaqueColour = shape.shade == Shade::Plain || (shape.shade == Shade::Tinted && span.tint.a == 255);
+    const bool writesOwnColour = (blend == Blend::Over || blend == Blend::Replace) && opaqueColour;
+    shape.solid = writesOwnColour && !textured;
+    shape.hides = writesOwnColour && (shape.rows || shape.solid);
+    return true;
+}
+
+bool SoftwareRasterizer::rowOf(const Shape& shape, int y, RowSpan& row) const {
+    double centreY = y + 0.5;
+    if (shape.rectangle) {
+        if (shape.rectCount <= 0) return false;
+        row.x = shape.rectX;
+        row.count = shape.rectCount;
+    } else {
         // A convex outline crosses each row inside it twice.
         double leftX = INFINITY, rightX = -INFINITY;
-        for (int i = 0; i < count; ++i) {
-            if (!edges[i].crosses(centreY)) continue;
-            double x = edges[i].xAt(centreY);
+        for (int i = 0; i < shape.count; ++i) {
+            if (!shape.edges[i].crosses(centreY)) continue;
+            double x = shape.edges[i].xAt(centreY);
             leftX = std::min(leftX, x), rightX = std::max(rightX, x);
         }
-        if (!(leftX < rightX)) continue;
-        double left = column(leftX), right = column(rightX);
-        if (left >= right) continue;
-        int x = int(left), pixels = int(right) - x;
-        double centreX = x + 0.5;
-        span.s = toFixed(s.at(centreX, centreY));
-        span.t = toFixed(t.at(centreX, centreY));
-        if (shade == Shade::Varying) {
-            // Rounded to the nearest byte when read.
-            for (int k = 0; k < 4; ++k) span.colour[k] = toFixed(colour[k].at(centreX, centreY) + 0.5);
-        }
-        bool exact = staysWithin(span.s, span.ds, s.dx, pixels, span.sLo, span.sHi) &&
-                     staysWithin(span.t, span.dt, t.dx, pixels, span.tLo, span.tHi);
-        _pixelsDrawn += std::uint64_t(pixels);
-        (exact ? fillExact : fillClamped)(_pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(x) * 4, pixels,
-                                          span);
+        if (!(leftX < rightX)) return false;
+        double left = columnWithin(leftX, shape.clipLeft, shape.clipRight);
+        double right = columnWithin(rightX, shape.clipLeft, shape.clipRight);
+        if (left >= right) return false;
+        row.x = int(left);
+        row.count = int(right) - row.x;
     }
+    double centreX = row.x + 0.5;
+    row.s = toFixed(shape.s.at(centreX, centreY));
+    row.t = toFixed(shape.t.at(centreX, centreY));
+    if (shape.shade == Shade::Varying) {
+        // Rounded to the nearest byte when read.
+        for (int k = 0; k < 4; ++k) row.colour[k] = toFixed(shape.colour[k].at(centreX, centreY) + 0.5);
+    }
+    const Span& span = shape.span;
+    row.exact = staysWithin(row.s, span.ds, shape.s.dx, row.count, span.sLo, span.sHi) &&
+                staysWithin(row.t, span.dt, shape.t.dx, row.count, span.tLo, span.tHi);
+    row.steady = std::fabs(shape.s.dx) * row.count < FIXED_LIMIT;
+    return true;
+}
+
+// Pixels `from` to `to` of a row, their attributes stepped from the row's first pixel exactly as a
+// whole row's are, so a row drawn in parts has the bytes it has drawn whole.
+void SoftwareRasterizer::fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to) {
+    if (from >= to) return;
+    Span span = shape.span;
+    const std::uint64_t k = std::uint64_t(from);
+    span.s = row.s + span.ds * k;
+    span.t = row.t + span.dt * k;
+    if (shape.shade == Shade::Varying) {
+        for (int c = 0; c < 4; ++c) span.colour[c] = row.colour[c] + span.dColour[c] * k;
+    }
+    _pixelsDrawn += std::uint64_t(to - from);
+    (row.exact ? shape.fillExact : shape.fillClamped)(
+        _pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(row.x + from) * 4, to - from, span);
+}
+
+// A row of a shape but for the columns [hideFrom, hideTo) (which a later shape covers) and its clear ends.
+void SoftwareRasterizer::fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo) {
+    int from = 0, to = row.count;
+    if (shape.skipsClear && row.steady) {
+        const TexelRow& texels = texelRowOf(shape, row);
+        stepsReading(shape, row, texels.firstShown, texels.lastShown, from, to);
+    }
+    const int hide0 = std::clamp(hideFrom - row.x, from, to), hide1 = std::clamp(hideTo - row.x, hide0, to);
+    if (hide0 >= hide1) {
+        fillPart(shape, row, y, from, to);
+        return;
+    }
+    fillPart(shape, row, y, from, hide0);
+    fillPart(shape, row, y, hide1, to);
+}
+
+void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
+    Shape shape;
+    if (!prepare(texture, corners, count, blend, shape)) return;
+    RowSpan row;
+    for (int y = shape.firstRow; y < shape.endRow; ++y) {
+        if (rowOf(shape, y, row)) fillRowAround(shape, row, y, 0, 0);
+    }
+}
+
+void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
+    _queue.emplace_back();
+    if (!prepare(texture, corners, count, blend, _queue.back())) _queue.pop_back();
+}
+
+void SoftwareRasterizer::clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo) {
+    std::uint8_t* line = _pixels + std::size_t(y) * std::size_t(_pitch);
+    auto fill = [&](int from, int to) {
+        for (int x = from; x < to; ++x) store(line + std::size_t(x) * 4, colour);
+    };
+    keepFrom = std::clamp(keepFrom, 0, _width);
+    keepTo = std::clamp(keepTo, keepFrom, _width);
+    if (keepFrom >= keepTo) {
+        fill(0, _width);
+        return;
+    }
+    fill(0, keepFrom);
+    fill(keepTo, _width);
+}
+
+void SoftwareRasterizer::drawQueued(const Color4B* clear) {
+    const std::uint32_t clearWord = clear ? pack(clear->r, clear->g, clear->b, clear->a) : 0;
+    if (!_pixels) {
+        _queue.clear();
+        return;
+    }
+    RowSpan row;
+    for (int bandTop = 0; bandTop < _height; bandTop += BAND_ROWS) {
+        const int bandEnd = std::min(_height, bandTop + BAND_ROWS);
+        _bandShapes.clear();
+        for (int i = 0; i < int(_queue.size()); ++i) {
+            if (_queue[std::size_t(i)].firstRow < bandEnd && _queue[std::size_t(i)].endRow > bandTop)
+                _bandShapes.push_back(i);
+        }
+        // From the last shape back: what the shapes after each one cover on each row of the band.
+        const std::size_t shapes = _bandShapes.size();
+        _hidden.assign(2 * BAND_ROWS * (shapes + 1), 0);
+        std::int32_t* covered = _hidden.data() + 2 * BAND_ROWS * shapes;
+        for (std::size_t j = shapes; j-- > 0;) {
+            const Shape& shape = _queue[std::size_t(_bandShapes[j])];
+            const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
+            std::int32_t* before = _hidden.data() + 2 * BAND_ROWS * j;
+            for (int y = y0; y < y1; ++y) {
+                std::int32_t* c = covered + 2 * (y - bandTop);
+                before[2 * (y - bandTop)] = c[0];
+                before[2 * (y - bandTop) + 1] = c[1];
+                if (!shape.hides || !rowOf(shape, y, row)) continue;
+                int from = 0, to = row.count;
+                if (!shape.solid) {
+                    if (!row.steady) continue;
+                    const TexelRow& texels = texelRowOf(shape, row);
+                    stepsReading(shape, row, texels.opaqueFirst, texels.opaqueLast, from, to);
+                }
+                keepCovered(c[0], c[1], row.x + from, row.x + to);
+            }
+        }
+        if (clear) {
+            for (int y = bandTop; y < bandEnd; ++y)
+                clearRowAround(y, clearWord, covered[2 * (y - bandTop)], covered[2 * (y - bandTop) + 1]);
+        }
+        for (std::size_t j = 0; j < shapes; ++j) {
+            const Shape& shape = _queue[std::size_t(_bandShapes[j])];
+            const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
+            const std::int32_t* hidden = _hidden.data() + 2 * BAND_ROWS * j;
+            for (int y = y0; y < y1; ++y) {
+                const std::int32_t* h = hidden + 2 * (y - bandTop);
+                if (rowOf(shape, y, row)) fillRowAround(shape, row, y, h[0], h[1]);
+            }
+        }
+    }
+    _queue.clear();
 }
 
 } // namespace ve

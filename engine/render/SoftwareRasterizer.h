@@ -6,9 +6,13 @@
 // vertex colour (interpolated when the corners differ), a pixel clip rectangle, and SDL's four blend
 // modes on straight-alpha sources. Pixel centres on a shared edge belong to exactly one shape, so
 // neighbouring shapes of a half-transparent mesh do not show their seams.
+// Shapes can also be queued and drawn together (a frame): then a pixel that a later opaque shape covers
+// is not drawn at all, and the rows are drawn in bands that stay in the cache; the bytes are the same as
+// drawing each shape at once.
 // Leaves out: perspective, filtering, texture wrapping and any blend beyond those four.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Viewport.h"
@@ -17,10 +21,18 @@ namespace ve {
 
 class SoftwareRasterizer {
 public:
-    // RGBA texels, top row first, rows packed.
+    // What one row of texels holds: the first and last texel that is not fully clear, and the longest
+    // run of fully opaque texels (-1 for none).
+    struct TexelRow {
+        std::int32_t firstShown = -1, lastShown = -1;
+        std::int32_t opaqueFirst = -1, opaqueLast = -1;
+    };
+    // RGBA texels, top row first, rows packed. With `rows` (one per texel row), draws skip the clear
+    // texels at the rows' ends and queued opaque texels hide what is under them.
     struct Texture {
         const std::uint8_t* rgba = nullptr;
         int width = 0, height = 0;
+        const TexelRow* rows = nullptr;
     };
     // Position in pixels (y down), texture coordinates in [0, 1] (top-left origin).
     struct Vertex {
@@ -37,6 +49,9 @@ public:
 
     // Draws into `pixels`, `pitch` bytes per row; the picture must outlive the rasteriser's use of it.
     SoftwareRasterizer(std::uint8_t* pixels, int width, int height, int pitch);
+    ~SoftwareRasterizer();
+    SoftwareRasterizer(const SoftwareRasterizer&) = delete;
+    SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
 
     // Pixels outside the rectangle are left alone; the picture's bounds always apply.
     void setClip(const PixelRect& clip);
@@ -50,13 +65,37 @@ public:
     // Pixels written (or blended) so far.
     std::uint64_t pixelsDrawn() const { return _pixelsDrawn; }
 
+    // As drawTriangle and drawParallelogram, but kept (with the clip of the moment) until drawQueued().
+    // A queued shape reads its texture's texels then: they must stay as they are until it is drawn.
+    void queueTriangle(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c, Blend blend);
+    void queueParallelogram(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                            const Vertex& d, Blend blend);
+    bool hasQueued() const;
+    // Draws the queued shapes in the order they came, and forgets them. With `clear`, every pixel is
+    // first set to that colour (straight bytes), except where an opaque shape covers it anyway.
+    void drawQueued(const Color4B* clear = nullptr);
+    // Forgets the queued shapes undrawn.
+    void dropQueued();
+
 private:
+    struct Shape;
+    struct RowSpan;
+    bool prepare(const Texture* texture, const Vertex* const* corners, int count, Blend blend, Shape& shape) const;
     void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
+    void queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
+    bool rowOf(const Shape& shape, int y, RowSpan& row) const;
+    void fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to);
+    void fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo);
+    void clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo);
 
     std::uint8_t* _pixels;
     int _width, _height, _pitch;
     PixelRect _clip;
     std::uint64_t _pixelsDrawn = 0;
+    std::vector<Shape> _queue;
+    // Working room of drawQueued, kept between frames.
+    std::vector<int> _bandShapes;
+    std::vector<std::int32_t> _hidden;
 };
 
 } // namespace ve

@@ -243,6 +243,21 @@ TEST_F(RendererTest, ChangeBetweenTwoDrawsOfOneFrameKeepsTheFirstDrawsPixels) {
     EXPECT_EQ(show(p.atPoint(6, 1)), show(GREEN));
 }
 
+TEST_F(RendererTest, ChangeToATextureDrawnEarlierInTheFrameKeepsThatDrawsPixels) {
+    auto first = solidTexture(2, 2, RED), second = solidTexture(2, 2, BLUE);
+    ve::OffscreenTarget target(8, 4);
+    ve::SdlRenderer& r = *target.getRenderer();
+    target.begin(BLACK);
+    quad(r, first.get(), ve::Rect(0, 0, 4, 4));
+    quad(r, second.get(), ve::Rect(4, 0, 4, 4));
+    std::vector<std::uint8_t> green = paint(2, 2, [](int, int) { return GREEN; });
+    first->updateRegion(0, 0, 2, 2, green.data());
+    target.end(false);
+    Pixels p = read(target);
+    EXPECT_EQ(show(p.atPoint(1, 1)), show(RED));
+    EXPECT_EQ(show(p.atPoint(6, 1)), show(BLUE));
+}
+
 TEST_F(RendererTest, TexturesReplacedEveryFewFramesLeaveNoCopiesBehind) {
     // A picture rebuilt 20 times a second at 60 frames a second, for ten seconds.
     ve::OffscreenTarget target(8, 8);

@@ -1,0 +1,222 @@
+// Shapes queued and drawn together as a frame: the bytes are those of drawing each shape at once onto a
+// cleared picture, while what later opaque shapes cover and the clear ends of texel rows are not drawn.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/TexelRows.h"
+
+namespace {
+
+using ve::Color4B;
+using ve::SoftwareRasterizer;
+using Blend = SoftwareRasterizer::Blend;
+using Vertex = SoftwareRasterizer::Vertex;
+
+struct OwnedTexture {
+    std::vector<std::uint8_t> texels;
+    std::vector<SoftwareRasterizer::TexelRow> rows;
+    SoftwareRasterizer::Texture plain, summarised;
+};
+
+// Rows of clear texels, opaque ones and half-transparent ones, in runs, as pictures with soft edges have.
+OwnedTexture randomTexture(std::mt19937& rng) {
+    OwnedTexture t;
+    const int w = 1 + int(rng() % 19), h = 1 + int(rng() % 13);
+    t.texels.resize(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const int clearLeft = int(rng() % 4), clearRight = int(rng() % 4);
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &t.texels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(rng()), p[1] = std::uint8_t(rng()), p[2] = std::uint8_t(rng());
+            const unsigned kind = rng() % 8;
+            p[3] = x < clearLeft || x >= w - clearRight ? 0 : kind < 5 ? 255 : kind == 5 ? 0 : std::uint8_t(rng());
+        }
+    }
+    ve::scanTexelRows(t.texels.data(), w, h, t.rows);
+    t.plain = {t.texels.data(), w, h, nullptr};
+    t.summarised = {t.texels.data(), w, h, t.rows.data()};
+    return t;
+}
+
+struct Shape {
+    int texture = -1;  // -1: untextured
+    std::vector<Vertex> corners;  // 3, or 4 round a parallelogram
+    Blend blend = Blend::Over;
+    ve::PixelRect clip{0, 0, 0, 0};
+};
+
+Color4B randomColour(std::mt19937& rng) {
+    switch (rng() % 4) {
+    case 0:
+    case 1: return Color4B(255, 255, 255, 255);
+    case 2: return Color4B(std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 255);
+    default: return Color4B(std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()));
+    }
+}
+
+Shape randomShape(std::mt19937& rng, int textures, int width, int height) {
+    Shape s;
+    s.texture = rng() % 6 == 0 ? -1 : int(rng() % unsigned(textures));
+    const Blend blends[] = {Blend::Over, Blend::Over, Blend::Over, Blend::Add, Blend::Modulate, Blend::Replace};
+    s.blend = blends[rng() % 6];
+    std::uniform_real_distribution<float> across(-8.0f, float(width) + 8), down(-8.0f, float(height) + 8);
+    float x0 = across(rng), y0 = down(rng), x1 = across(rng), y1 = down(rng);
+    if (rng() % 3 == 0) x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+    // Flipped pictures read their texels backwards.
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (rng() % 4 == 0) std::swap(u0, u1);
+    if (rng() % 4 == 0) std::swap(v0, v1);
+    const Color4B c = randomColour(rng);
+    const unsigned kind = rng() % 5;
+    if (kind < 3) {
+        // Upright, as most sprites are; one colour per corner now and then.
+        const Color4B c2 = kind == 2 ? randomColour(rng) : c;
+        s.corners = {{x0, y1, u0, v1, c}, {x1, y1, u1, v1, c}, {x1, y0, u1, v0, c2}, {x0, y0, u0, v0, c2}};
+    } else if (kind == 3) {
+        // Turned: a parallelogram.
+        const float dx = across(rng) / 4, dy = down(rng) / 4;
+        s.corners = {{x0, y0, u0, v0, c}, {x0 + dx, y0 + dy, u1, v0, c}, {x0 + dx - dy / 2, y0 + dy + dx / 2, u1, v1, c},
+                     {x0 - dy / 2, y0 + dx / 2, u0, v1, c}};
+    } else {
+        s.corners = {{x0, y0, u0, v0, c}, {x1, y0, u1, v0, randomColour(rng)}, {x0, y1, u0, v1, c}};
+    }
+    s.clip = rng() % 3 == 0 ? ve::PixelRect{int(rng() % unsigned(width)), int(rng() % unsigned(height)),
+                                            int(rng() % unsigned(width)), int(rng() % unsigned(height))}
+                            : ve::PixelRect{0, 0, width, height};
+    return s;
+}
+
+void draw(SoftwareRasterizer& raster, const Shape& s, const std::vector<OwnedTexture>& textures, bool queued) {
+    raster.setClip(s.clip);
+    const SoftwareRasterizer::Texture* texture =
+        s.texture < 0 ? nullptr : queued ? &textures[std::size_t(s.texture)].summarised : &textures[std::size_t(s.texture)].plain;
+    const Vertex* v = s.corners.data();
+    if (s.corners.size() == 4) {
+        if (queued)
+            raster.queueParallelogram(texture, v[0], v[1], v[2], v[3], s.blend);
+        else
+            raster.drawParallelogram(texture, v[0], v[1], v[2], v[3], s.blend);
+    } else {
+        if (queued)
+            raster.queueTriangle(texture, v[0], v[1], v[2], s.blend);
+        else
+            raster.drawTriangle(texture, v[0], v[1], v[2], s.blend);
+    }
+}
+
+TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
+    // Taller than two bands of rows, so shapes cross band edges.
+    constexpr int WIDTH = 37, HEIGHT = 70, SCENES = 400;
+    std::mt19937 rng(2024);
+    std::uint64_t queuedPixels = 0, wholePixels = 0;
+    for (int scene = 0; scene < SCENES; ++scene) {
+        SCOPED_TRACE(testing::Message() << "scene " << scene);
+        std::vector<OwnedTexture> textures;
+        for (int i = 0; i < 4; ++i) textures.push_back(randomTexture(rng));
+        std::vector<Shape> shapes;
+        const int count = 1 + int(rng() % 12);
+        for (int i = 0; i < count; ++i) shapes.push_back(randomShape(rng, 4, WIDTH, HEIGHT));
+        // A full-picture opaque backdrop first, now and then, as every room has.
+        if (rng() % 2 == 0) {
+            const Color4B white(255, 255, 255, 255);
+            Shape backdrop;
+            backdrop.corners = {{0, float(HEIGHT), 0, 1, white}, {float(WIDTH), float(HEIGHT), 1, 1, white},
+                                {float(WIDTH), 0, 1, 0, white}, {0, 0, 0, 0, white}};
+            backdrop.clip = {0, 0, WIDTH, HEIGHT};
+            shapes.insert(shapes.begin(), backdrop);
+        }
+        const Color4B clear = randomColour(rng);
+
+        std::vector<std::uint8_t> whole(std::size_t(WIDTH) * HEIGHT * 4), queued(whole.size(), 0x5a);
+        for (std::size_t i = 0; i < whole.size(); i += 4)
+            whole[i] = clear.r, whole[i + 1] = clear.g, whole[i + 2] = clear.b, whole[i + 3] = clear.a;
+        SoftwareRasterizer one(whole.data(), WIDTH, HEIGHT, WIDTH * 4), frame(queued.data(), WIDTH, HEIGHT, WIDTH * 4);
+        for (const Shape& s : shapes) draw(one, s, textures, false);
+        for (const Shape& s : shapes) draw(frame, s, textures, true);
+        frame.drawQueued(&clear);
+        ASSERT_EQ(queued, whole);
+        EXPECT_FALSE(frame.hasQueued());
+        EXPECT_LE(frame.pixelsDrawn(), one.pixelsDrawn());
+        queuedPixels += frame.pixelsDrawn();
+        wholePixels += one.pixelsDrawn();
+    }
+    EXPECT_LT(queuedPixels, wholePixels) << "nothing was left out";
+}
+
+// One texture of 16 × 16 texels per case, shown at its own size over a 32 × 32 opaque backdrop.
+TEST(QueuedFrame, LeavesOutWhatALaterOpaqueShapeCoversAndClearTexels) {
+    struct Case {
+        const char* name;
+        int clearEnds;       // clear texels at each end of every row of the top picture
+        std::uint8_t alpha;  // of its other texels
+        Color4B colour;      // of its corners
+        Blend blend;
+        std::uint64_t pixels;  // drawn in all
+    };
+    const Color4B white(255, 255, 255, 255);
+    const Case cases[] = {
+        {"opaque on top: the backdrop under it is not drawn", 0, 255, white, Blend::Over, 1024},
+        {"clear row ends are not drawn, nor hide anything", 2, 255, white, Blend::Over, 1024},
+        {"an opaque tint hides too", 0, 255, Color4B(10, 200, 30, 255), Blend::Over, 1024},
+        {"a written copy hides", 0, 255, white, Blend::Replace, 1024},
+        {"half-transparent texels hide nothing", 0, 200, white, Blend::Over, 1024 + 256},
+        {"a half-transparent tint hides nothing", 0, 255, Color4B(255, 255, 255, 254), Blend::Over, 1024 + 256},
+        {"adding hides nothing but skips clear texels", 3, 255, white, Blend::Add, 1024 + 160},
+        {"multiplying draws even clear texels", 3, 255, white, Blend::Modulate, 1024 + 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> backdrop(32 * 32 * 4, 255), top(16 * 16 * 4, 99);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) top[std::size_t(y * 16 + x) * 4 + 3] = x < c.clearEnds || x >= 16 - c.clearEnds ? 0 : c.alpha;
+        std::vector<SoftwareRasterizer::TexelRow> backdropRows, topRows;
+        ve::scanTexelRows(backdrop.data(), 32, 32, backdropRows);
+        ve::scanTexelRows(top.data(), 16, 16, topRows);
+        SoftwareRasterizer::Texture under{backdrop.data(), 32, 32, backdropRows.data()};
+        SoftwareRasterizer::Texture over{top.data(), 16, 16, topRows.data()};
+        std::vector<std::uint8_t> picture(32 * 32 * 4);
+        SoftwareRasterizer raster(picture.data(), 32, 32, 32 * 4);
+        raster.queueParallelogram(&under, {0, 32, 0, 1, white}, {32, 32, 1, 1, white}, {32, 0, 1, 0, white},
+                                  {0, 0, 0, 0, white}, Blend::Over);
+        raster.queueParallelogram(&over, {8, 24, 0, 1, c.colour}, {24, 24, 1, 1, c.colour}, {24, 8, 1, 0, c.colour},
+                                  {8, 8, 0, 0, c.colour}, c.blend);
+        const Color4B clear(1, 2, 3, 4);
+        raster.drawQueued(&clear);
+        EXPECT_EQ(raster.pixelsDrawn(), c.pixels);
+        EXPECT_NE(picture[3], 4) << "the clear was left out under the opaque backdrop";
+    }
+}
+
+TEST(TexelRows, FindTheShownEndsAndTheLongestOpaqueRun) {
+    struct Case {
+        std::vector<std::uint8_t> alphas;
+        SoftwareRasterizer::TexelRow row;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, {-1, -1, -1, -1}},
+        {{255, 255, 255, 255, 255, 255, 255, 255, 255}, {0, 8, 0, 8}},
+        {{0, 7, 255, 255, 0, 255, 255, 255, 9, 0, 0}, {1, 8, 5, 7}},
+        {{0, 0, 0, 0, 128, 255, 255, 255, 255, 255, 128, 0}, {4, 10, 5, 9}},
+        {{255, 255, 254, 255, 255, 255, 255, 255, 255, 255}, {0, 9, 3, 9}},
+        {{1}, {0, 0, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        const int width = int(c.alphas.size());
+        std::vector<std::uint8_t> texels(std::size_t(width) * 4, 50);
+        for (int x = 0; x < width; ++x) texels[std::size_t(x) * 4 + 3] = c.alphas[std::size_t(x)];
+        std::vector<SoftwareRasterizer::TexelRow> rows;
+        ve::scanTexelRows(texels.data(), width, 1, rows);
+        ASSERT_EQ(rows.size(), 1u);
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        EXPECT_EQ(rows[0].firstShown, c.row.firstShown);
+        EXPECT_EQ(rows[0].lastShown, c.row.lastShown);
+        EXPECT_EQ(rows[0].opaqueFirst, c.row.opaqueFirst);
+        EXPECT_EQ(rows[0].opaqueLast, c.row.opaqueLast);
+    }
+}
+
+} // namespace
