@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ve {
 namespace {
@@ -131,6 +134,49 @@ inline void blendFourOver(std::uint8_t* out, __m128i source) {
 constexpr bool FOUR_AT_ONCE = false;
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define VELMORA_RASTER_AVX2 1
+// blendFourOver on eight pixels at a time, for processors with 256-bit registers (the build targets
+// older ones too): the same mix in 16-bit lanes, so the same bytes. Returns the pixels done, a multiple
+// of eight.
+__attribute__((target("avx2"))) inline __m256i mixHalfAvx2(__m256i p, __m256i q, __m256i k, __m256i full, __m256i half) {
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(p, k), _mm256_mullo_epi16(q, _mm256_sub_epi16(full, k)));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+}
+
+__attribute__((target("avx2"))) int blendRowOverAvx2(std::uint8_t* out, const std::uint8_t* in, int count) {
+    const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, out += 32, in += 32) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const __m256i alphas = _mm256_and_si256(source, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), source);
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+        // The unpacks and the pack work within each 128-bit half, four pixels each, as blendFourOver does.
+        const __m256i a = _mm256_srli_epi32(source, 24);
+        const __m256i k = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
+        const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+        const __m256i kLo = _mm256_unpacklo_epi32(kk, kk), kHi = _mm256_unpackhi_epi32(kk, kk);
+        const __m256i p = _mm256_or_si256(source, alphaMask);
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        const __m256i lo = mixHalfAvx2(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), kLo, full, half);
+        const __m256i hi = mixHalfAvx2(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), kHi, full, half);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Fixed point with 32 fraction bits. Values are stepped in unsigned arithmetic so that the absurd
 // gradients of a sliver of a triangle wrap instead of overflowing; reads clamp where that could happen.
 constexpr double FIXED_ONE = 4294967296.0;
@@ -226,6 +272,12 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
                 int i = 0;
 #if defined(__SSE2__)
                 if constexpr (B == Blend::Over && FOUR_AT_ONCE) {
+#if defined(VELMORA_RASTER_AVX2)
+                    if (hasAvx2()) {
+                        i = blendRowOverAvx2(out, in, count);
+                        out += 4 * i, in += 4 * i;
+                    }
+#endif
                     for (; i + 4 <= count; i += 4, out += 16, in += 16)
                         blendFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
                 }
@@ -310,6 +362,46 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
 
 using SpanFunction = void (*)(std::uint8_t*, int, const Span&);
 
+#if defined(VELMORA_RASTER_AVX2)
+// Eight pixels at a time of mix(source, destination, k) with one source and one k.
+__attribute__((target("avx2"))) int mixRowAvx2(std::uint8_t* out, int count, std::uint32_t source, unsigned k) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    const __m256i kw = _mm256_set1_epi16(short(k));
+    const __m256i p = _mm256_set1_epi32(std::int32_t(source));
+    const __m256i pLo = _mm256_unpacklo_epi8(p, zero), pHi = _mm256_unpackhi_epi8(p, zero);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, out += 32) {
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        const __m256i lo = mixHalfAvx2(pLo, _mm256_unpacklo_epi8(q, zero), kw, full, half);
+        const __m256i hi = mixHalfAvx2(pHi, _mm256_unpackhi_epi8(q, zero), kw, full, half);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+// An untextured shape of one colour blended "over": the texel is white, so the source is the colour
+// itself, the same for every pixel (as fillSpan would find it pixel by pixel).
+void fillSolidOver(std::uint8_t* out, int count, const Span& span) {
+    const Color4B c = span.tint;
+    const std::uint32_t source = pack(c.r, c.g, c.b, c.a);
+    const unsigned a = c.a;
+    if (a == 0) return;
+    if (a == 255) {
+        for (int i = 0; i < count; ++i, out += 4) store(out, source);
+        return;
+    }
+    int i = 0;
+#if defined(VELMORA_RASTER_AVX2)
+    if (FOUR_AT_ONCE && hasAvx2()) {
+        i = mixRowAvx2(out, count, source | ALPHA_MASK, fractionOf256(a));
+        out += 4 * i;
+    }
+#endif
+    for (; i < count; ++i, out += 4) blendPixel<Blend::Over>(out, source, a);
+}
+
 template <Blend B, Shade S>
 SpanFunction spanFor(bool clamped) {
     return clamped ? fillSpan<B, S, true> : fillSpan<B, S, false>;
@@ -387,6 +479,9 @@ struct SoftwareRasterizer::Shape {
     // An upright rectangle covers the same columns on every row: `rectX`, `rectCount` (0: none).
     bool rectangle = false;
     int rectX = 0, rectCount = 0;
+    // And when its texture's columns do not change down the rows, every row starts at the same one.
+    bool sameColumns = false, sameColumnsWithin = false, sameColumnsSteady = false;
+    std::uint64_t sameS = 0;
     double clipLeft = 0, clipRight = 0;
     Plane s, t, colour[4];
     Shade shade = Shade::Plain;
@@ -413,21 +508,11 @@ struct SoftwareRasterizer::RowSpan {
 
 namespace {
 
-// The pixels of a row (offsets from its first) whose texel column lies in [lo, hi]; none when empty.
+// stepsReading for rows that step through texels in any way but one by one.
 template <class Row, class Shape>
-void stepsReading(const Shape& shape, const Row& row, int lo, int hi, int& from, int& to) {
+void stepsReadingScaled(const Shape& shape, const Row& row, int lo, int hi, int& from, int& to) {
     const int n = row.count;
-    if (lo < 0 || hi < lo) {
-        from = to = 0;
-        return;
-    }
     const Span& span = shape.span;
-    if (row.exact && span.ds == std::uint64_t(1) << 32) {
-        const std::int64_t c0 = wholePart(row.s);
-        from = int(std::clamp<std::int64_t>(lo - c0, 0, n));
-        to = int(std::clamp<std::int64_t>(hi - c0 + 1, from, n));
-        return;
-    }
     auto column = [&](int k) {
         return wholePart(row.s + span.ds * std::uint64_t(k), span.sLo, span.sHi);
     };
@@ -439,6 +524,23 @@ void stepsReading(const Shape& shape, const Row& row, int lo, int hi, int& from,
         to = firstWhere(n, [&](int k) { return column(k) < lo; });
     }
     if (to < from) to = from;
+}
+
+// The pixels of a row (offsets from its first) whose texel column lies in [lo, hi]; none when empty.
+template <class Row, class Shape>
+inline void stepsReading(const Shape& shape, const Row& row, int lo, int hi, int& from, int& to) {
+    if (lo < 0 || hi < lo) {
+        from = to = 0;
+        return;
+    }
+    if (row.exact && shape.span.ds == std::uint64_t(1) << 32) {
+        // A picture at its own size: one texel a pixel.
+        const std::int64_t c0 = wholePart(row.s);
+        from = int(std::clamp<std::int64_t>(lo - c0, 0, row.count));
+        to = int(std::clamp<std::int64_t>(hi - c0 + 1, from, row.count));
+        return;
+    }
+    stepsReadingScaled(shape, row, lo, hi, from, to);
 }
 
 // The texel row a row of an upright shape reads (the same for all its pixels).
@@ -572,9 +674,20 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
         shape.shade = Shade::Tinted;
         span.tint = a.color;
     }
+    shape.sameColumns = shape.rectangle && shape.rectCount > 0 && shape.s.dy == 0;
+    if (shape.sameColumns) {
+        // With no change down the rows, the first pixel's column is the same whatever the row.
+        shape.sameS = toFixed(shape.s.at(shape.rectX + 0.5, firstRow + 0.5));
+        shape.sameColumnsWithin = staysWithin(shape.sameS, span.ds, shape.s.dx, shape.rectCount, span.sLo, span.sHi);
+        shape.sameColumnsSteady = std::fabs(shape.s.dx) * shape.rectCount < FIXED_LIMIT;
+    }
     shape.blend = blend;
     shape.fillExact = spanFor(blend, shape.shade, false);
     shape.fillClamped = spanFor(blend, shape.shade, true);
+    if (!textured && blend == Blend::Over && shape.shade != Shade::Varying) {
+        if (shape.shade == Shade::Plain) span.tint = Color4B(255, 255, 255, 255);
+        shape.fillExact = shape.fillClamped = fillSolidOver;
+    }
 
     // What a row can leave out needs the texel row it reads: one per row when the shape is upright.
     const bool upright = span.dt == 0;
@@ -609,15 +722,21 @@ bool SoftwareRasterizer::rowOf(const Shape& shape, int y, RowSpan& row) const {
         row.count = int(right) - row.x;
     }
     double centreX = row.x + 0.5;
-    row.s = toFixed(shape.s.at(centreX, centreY));
     row.t = toFixed(shape.t.at(centreX, centreY));
     if (shape.shade == Shade::Varying) {
         // Rounded to the nearest byte when read.
         for (int k = 0; k < 4; ++k) row.colour[k] = toFixed(shape.colour[k].at(centreX, centreY) + 0.5);
     }
     const Span& span = shape.span;
-    row.exact = staysWithin(row.s, span.ds, shape.s.dx, row.count, span.sLo, span.sHi) &&
-                staysWithin(row.t, span.dt, shape.t.dx, row.count, span.tLo, span.tHi);
+    const bool tWithin = staysWithin(row.t, span.dt, shape.t.dx, row.count, span.tLo, span.tHi);
+    if (shape.sameColumns) {
+        row.s = shape.sameS;
+        row.exact = shape.sameColumnsWithin && tWithin;
+        row.steady = shape.sameColumnsSteady;
+        return true;
+    }
+    row.s = toFixed(shape.s.at(centreX, centreY));
+    row.exact = staysWithin(row.s, span.ds, shape.s.dx, row.count, span.sLo, span.sHi) && tWithin;
     row.steady = std::fabs(shape.s.dx) * row.count < FIXED_LIMIT;
     return true;
 }
@@ -700,16 +819,24 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
         // From the last shape back: what the shapes after each one cover on each row of the band.
         const std::size_t shapes = _bandShapes.size();
         _hidden.assign(2 * BAND_ROWS * (shapes + 1), 0);
+        if (_bandRows.size() < BAND_ROWS * shapes) _bandRows.resize(BAND_ROWS * shapes);
         std::int32_t* covered = _hidden.data() + 2 * BAND_ROWS * shapes;
         for (std::size_t j = shapes; j-- > 0;) {
             const Shape& shape = _queue[std::size_t(_bandShapes[j])];
             const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
             std::int32_t* before = _hidden.data() + 2 * BAND_ROWS * j;
+            RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
             for (int y = y0; y < y1; ++y) {
                 std::int32_t* c = covered + 2 * (y - bandTop);
                 before[2 * (y - bandTop)] = c[0];
                 before[2 * (y - bandTop) + 1] = c[1];
-                if (!shape.hides || !rowOf(shape, y, row)) continue;
+                if (!shape.hides) continue;
+                // Kept for drawing the row below.
+                RowSpan& row = rows[y - bandTop];
+                if (!rowOf(shape, y, row)) {
+                    row.count = 0;
+                    continue;
+                }
                 int from = 0, to = row.count;
                 if (!shape.solid) {
                     if (!row.steady) continue;
@@ -727,9 +854,14 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
             const Shape& shape = _queue[std::size_t(_bandShapes[j])];
             const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
             const std::int32_t* hidden = _hidden.data() + 2 * BAND_ROWS * j;
+            const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
             for (int y = y0; y < y1; ++y) {
                 const std::int32_t* h = hidden + 2 * (y - bandTop);
-                if (rowOf(shape, y, row)) fillRowAround(shape, row, y, h[0], h[1]);
+                if (shape.hides) {
+                    if (rows[y - bandTop].count > 0) fillRowAround(shape, rows[y - bandTop], y, h[0], h[1]);
+                } else if (rowOf(shape, y, row)) {
+                    fillRowAround(shape, row, y, h[0], h[1]);
+                }
             }
         }
     }

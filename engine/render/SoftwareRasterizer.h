@@ -96,6 +96,7 @@ private:
     // Working room of drawQueued, kept between frames.
     std::vector<int> _bandShapes;
     std::vector<std::int32_t> _hidden;
+    std::vector<RowSpan> _bandRows;
 };
 
 } // namespace ve

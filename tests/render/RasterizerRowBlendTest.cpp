@@ -1,7 +1,8 @@
 // The rasteriser's rows of an upright picture, shown at its own size or stretched along x, blended
 // "over" a picture byte for byte as the documented rule says: alpha k = a + a/128 of 256, every byte
 // (source·k + destination·(256 − k) + 128) / 256 with the source's alpha taken as 255. Rows of every
-// length from 1 to 21 and alphas at the edges of the fast paths (all opaque, all clear, mixed).
+// length from 1 to 21 and alphas at the edges of the fast paths (all opaque, all clear, mixed). A shape
+// of one colour and no texture blends by the same rule.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -58,6 +59,30 @@ TEST(RasterizerRows, OverBlendIsExactForEveryRowLengthAndAlpha) {
                                          {x0, 1, 0, 1, white}, SoftwareRasterizer::Blend::Over);
                 ASSERT_EQ(picture, expected);
             }
+        }
+    }
+}
+
+TEST(RasterizerRows, OneColourOverIsExactForEveryRowLengthAndAlpha) {
+    constexpr int WIDTH = 48;
+    for (unsigned alpha : {0u, 1u, 127u, 128u, 129u, 254u, 255u}) {
+        for (int length = 1; length <= 21; ++length) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << " length " << length);
+            const ve::Color4B colour(200, 17, 99, std::uint8_t(alpha));
+            std::vector<std::uint8_t> picture(std::size_t(WIDTH) * 4);
+            for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint8_t(i * 29 + 3);
+            std::vector<std::uint8_t> expected = picture;
+            const int left = 5;
+            for (int x = left; x < left + length; ++x) {
+                std::uint8_t* e = &expected[std::size_t(x) * 4];
+                e[0] = overByte(200, e[0], alpha), e[1] = overByte(17, e[1], alpha), e[2] = overByte(99, e[2], alpha);
+                e[3] = overByte(255, e[3], alpha);
+            }
+            SoftwareRasterizer raster(picture.data(), WIDTH, 1, WIDTH * 4);
+            const float x0 = float(left), x1 = float(left + length);
+            raster.drawParallelogram(nullptr, {x0, 0, 0, 0, colour}, {x1, 0, 1, 0, colour}, {x1, 1, 1, 1, colour},
+                                     {x0, 1, 0, 1, colour}, SoftwareRasterizer::Blend::Over);
+            ASSERT_EQ(picture, expected);
         }
     }
 }
