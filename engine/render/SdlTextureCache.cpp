@@ -59,18 +59,24 @@ SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
             SDL_DestroyTexture(entry.sdl);
             entry.sdl = nullptr;
         }
-        if (_copies) summariseRows(entry, steady);
+        entry.rows.clear();
+        entry.copy.rows = nullptr;
+        entry.rowsWanted = _copies && steady;
     }
+    // A picture that has stopped changing is summed up after all.
+    if (_copies && !entry.copy.rows && _frame - entry.versionFrame >= STEADY_FRAMES) entry.rowsWanted = true;
+    if (entry.rowsWanted) summariseRows(entry);
     return &entry;
 }
 
-void SdlTextureCache::summariseRows(Entry& entry, bool steady) {
-    if (steady) {
-        scanTexelRows(entry.copy.rgba, entry.copy.width, entry.copy.height, entry.rows);
-    } else {
-        entry.rows.clear();
-    }
+void SdlTextureCache::summariseRows(Entry& entry) {
+    const std::uint64_t texels = std::uint64_t(entry.copy.width) * std::uint64_t(entry.copy.height);
+    // The first texture of a frame is always read, however large.
+    if (texels > _rowBudget && _rowBudget < ROW_TEXELS_PER_FRAME) return;
+    _rowBudget -= std::min(_rowBudget, texels);
+    scanTexelRows(entry.copy.rgba, entry.copy.width, entry.copy.height, entry.rows);
     entry.copy.rows = entry.rows.empty() ? nullptr : entry.rows.data();
+    entry.rowsWanted = false;
 }
 
 bool SdlTextureCache::upload(const Texture2D& texture, Entry& entry) {
@@ -113,6 +119,7 @@ void SdlTextureCache::endFrame() {
         }
     }
     ++_frame;
+    _rowBudget = ROW_TEXELS_PER_FRAME;
 }
 
 } // namespace ve

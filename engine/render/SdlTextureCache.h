@@ -25,8 +25,12 @@ class Texture2D;
 class SdlTextureCache {
 public:
     static constexpr std::uint64_t KEEP_FRAMES = 60;
-    // A texture whose pixels changed fewer frames ago than this is drawn without its rows' summary.
+    // A texture whose pixels changed twice within this many frames is drawn without its rows' summary
+    // until it has stayed unchanged as long.
     static constexpr std::uint64_t STEADY_FRAMES = 30;
+    // Texels whose rows are summed up in one frame at most, so that a new room's many pictures are
+    // read over a few frames instead of stalling the first.
+    static constexpr std::uint64_t ROW_TEXELS_PER_FRAME = 1 << 20;
 
     // `smooth` picks linear filtering (windows) over nearest (so that pixels are exact).
     SdlTextureCache(SDL_Renderer* renderer, bool smooth);
@@ -60,13 +64,14 @@ private:
         std::vector<SoftwareRasterizer::TexelRow> rows;  // what copy.rows points at, when worked out
         std::uint64_t version = 0;
         std::uint64_t versionFrame = 0;  // the frame the version was first seen
+        bool rowsWanted = false;         // `rows` is still to be worked out for this version
         int width = 0, height = 0;
         std::uint64_t lastUsedFrame = 0;
     };
     // The texture's entry, uploaded if stale; null for an empty texture.
     Entry* use(const Texture2D& texture);
     bool upload(const Texture2D& texture, Entry& entry);
-    void summariseRows(Entry& entry, bool steady);
+    void summariseRows(Entry& entry);
 
     SDL_Renderer* _renderer = nullptr;
     bool _smooth = false;
@@ -74,6 +79,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> _entries;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;
+    std::uint64_t _rowBudget = ROW_TEXELS_PER_FRAME;
 };
 
 } // namespace ve

@@ -258,6 +258,31 @@ TEST_F(RendererTest, ChangeToATextureDrawnEarlierInTheFrameKeepsThatDrawsPixels)
     EXPECT_EQ(show(p.atPoint(6, 1)), show(BLUE));
 }
 
+TEST_F(RendererTest, TexelRowsAreSummedUpOverFramesAndNotForPicturesThatKeepChanging) {
+    ve::SdlTextureCache cache;
+    // Two pictures of a million texels each: the second waits for the next frame.
+    auto first = solidTexture(1024, 1024, RED), second = solidTexture(1024, 1024, BLUE);
+    EXPECT_NE(cache.getCopy(*first)->rows, nullptr);
+    EXPECT_EQ(cache.getCopy(*second)->rows, nullptr);
+    cache.endFrame();
+    ASSERT_NE(cache.getCopy(*second)->rows, nullptr);
+    EXPECT_EQ(cache.getCopy(*second)->rows[5].opaqueLast, 1023);
+
+    // Painted every other frame: summed up when new, then drawn without until left alone for 30 frames.
+    auto painted = solidTexture(8, 8, RED);
+    std::vector<std::uint8_t> green = paint(2, 2, [](int, int) { return GREEN; });
+    ve::SdlTextureCache paintingCache;
+    std::vector<int> summed;
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame % 2 == 1 && frame < 6) painted->updateRegion(0, 0, 2, 2, green.data());
+        if (paintingCache.getCopy(*painted)->rows) summed.push_back(frame);
+        paintingCache.endFrame();
+    }
+    ASSERT_GE(summed.size(), 2u);
+    EXPECT_EQ(summed[0], 0);
+    EXPECT_EQ(summed[1], 35);
+}
+
 TEST_F(RendererTest, TexturesReplacedEveryFewFramesLeaveNoCopiesBehind) {
     // A picture rebuilt 20 times a second at 60 frames a second, for ten seconds.
     ve::OffscreenTarget target(8, 8);
