@@ -2,6 +2,7 @@
 
 #include "engine/scene/Image.h"
 #include "game/draw/DrawWalk.h"
+#include "game/draw/PixelRows.h"
 #include "game/draw/PixelRules.h"
 
 namespace {
@@ -24,12 +25,15 @@ void DrawClearManager::onDrawClearImage(std::int32_t x, std::int32_t y) {
 void DrawClearManager::drawClearData() {
     Pass pass;
     if (!beginPass(pass)) return;
+    const bool wide = pixelrows::hasWideRows();
     bool changed = false;
-    drawwalk::forEachRow(_batchRects, pass.width, pass.height, getRadius(), [&](const DrawRect&, const drawwalk::Span& span) {
+    drawwalk::forEachRowAhead(_batchRects, pass.width, pass.height, getRadius(), pass.init, pass.draw, pass.drawLength, [&](const DrawRect&, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
-        drawwalk::prefetchRowsAhead(span, pass.init, pass.draw, pass.width, pass.drawLength);
         if (n <= 0) return;
-        pixelrules::clearBlendRow(pass.init + span.index, pass.draw + span.index, 4 * n);
+        if (wide)
+            pixelrows::clearRun(pass.init + span.index, pass.draw + span.index, 4 * n);
+        else
+            pixelrules::clearBlendRow(pass.init + span.index, pass.draw + span.index, 4 * n);
         changed = true;
     });
     _isChanged = changed;

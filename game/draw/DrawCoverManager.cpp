@@ -6,6 +6,7 @@
 
 #include "engine/scene/Image.h"
 #include "game/draw/DrawWalk.h"
+#include "game/draw/PixelRows.h"
 #include "game/draw/PixelRules.h"
 
 std::int32_t DrawCoverManager::coverDistance(const DrawRect& rect, std::int32_t x, std::int32_t y) {
@@ -52,6 +53,13 @@ const DrawCoverManager::CoverTables& DrawCoverManager::coverTables(std::int32_t 
             tables->rowWeight[at] = tables->weight[d];
             tables->rowKeep[at] = tables->keep[d];
         }
+    tables->byteWeight.resize(4 * tables->rowWeight.size());
+    tables->byteKeep.resize(4 * tables->rowKeep.size());
+    for (std::size_t at = 0; at < tables->rowWeight.size(); ++at)
+        for (std::size_t c = 0; c < 4; ++c) {
+            tables->byteWeight[4 * at + c] = tables->rowWeight[at];
+            tables->byteKeep[4 * at + c] = tables->rowKeep[at];
+        }
     _coverTables = std::move(tables);
     return *_coverTables;
 }
@@ -76,10 +84,10 @@ void DrawCoverManager::drawCoverData() {
     const std::int32_t radius = getRadius();
     const CoverTables& tables = coverTables(radius);
     const std::int64_t side = tables.side;
+    const bool wide = pixelrows::hasWideRows();
     bool changed = false;
-    drawwalk::forEachRow(_batchRects, pass.width, pass.height, radius, [&](const DrawRect& rect, const drawwalk::Span& span) {
+    drawwalk::forEachRowAhead(_batchRects, pass.width, pass.height, radius, pass.init, pass.draw, pass.drawLength, [&](const DrawRect& rect, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
-        drawwalk::prefetchRowsAhead(span, pass.init, pass.draw, pass.width, pass.drawLength);
         const std::int64_t dy = std::abs(std::int64_t(span.y) - rect.centerY);
         const std::int32_t* distances = dy < side ? tables.distance.data() + dy * side : nullptr;
         std::int64_t p = 0;
@@ -93,6 +101,12 @@ void DrawCoverManager::drawCoverData() {
             const float* weight = tables.rowWeight.data() + at;
             std::uint8_t* to = pass.init + span.index;
             const std::uint8_t* from = pass.draw + span.index;
+            if (wide) {
+                // Strictly inside a brush's circle the weight is within 0..0.2.
+                const bool clamp = !(rect.isRound && radius > 0);
+                pixelrows::coverRun(to, from, tables.byteKeep.data() + 4 * at, tables.byteWeight.data() + 4 * at, n, clamp);
+                p = n;
+            }
             for (; p + 8 <= n; p += 8) pixelrules::blendEightPixels(to + 4 * p, from + 4 * p, keep + p, weight + p);
             for (; p + 4 <= n; p += 4) pixelrules::blendFourPixelsVector(to + 4 * p, from + 4 * p, keep + p, weight + p);
             if (p > 0) changed = true;

@@ -76,18 +76,51 @@ void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::
     }
 }
 
-// Asks for the cache lines of the row `rows` above a span (the walk goes up a rectangle, which goes down
-// the picture's bytes) in both pictures: a dab's rows are a page apart, where the processor's own
-// look-ahead stops, so without this every row waits for memory.
-inline void prefetchRowsAhead(const Span& span, const std::uint8_t* init, const std::uint8_t* draw, int width,
-                              std::int64_t length, int rows = 8) {
-    const std::int64_t ahead = span.index - std::int64_t(rows) * width * 4;
-    const std::int64_t end = std::min<std::int64_t>(ahead + 4 * span.count(), length);
-    if (ahead < 0) return;
-    for (std::int64_t b = ahead; b < end; b += 64) {
-        __builtin_prefetch(init + b, 1);
-        __builtin_prefetch(draw + b, 0);
+// Asks for the cache lines of `rows` rows of a rectangle from row y downwards in the picture (upwards in
+// its bytes), in both pictures, as far as the rectangle and the pictures reach.
+inline void prefetchRows(const DrawRect& rect, std::int64_t y, int rows, const std::uint8_t* init,
+                         const std::uint8_t* draw, int width, int height, std::int64_t length) {
+    const std::int64_t x0 = std::max<std::int64_t>(rect.minX, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(rect.maxX, std::int64_t(width) - 1);
+    const std::int64_t last = std::min<std::int64_t>(std::int64_t(rect.maxY), std::min<std::int64_t>(y + rows - 1, height));
+    for (std::int64_t row = std::max<std::int64_t>(y, 1); x0 <= x1 && row <= last; ++row) {
+        const std::int64_t begin = 4 * ((std::int64_t(height) - row) * width + x0);
+        const std::int64_t end = std::min<std::int64_t>(begin + 4 * (x1 - x0 + 1), length);
+        for (std::int64_t b = begin & ~std::int64_t(63); b < end; b += 64) {
+            __builtin_prefetch(init + b, 1);
+            __builtin_prefetch(draw + b, 0);
+        }
     }
+}
+
+// forEachRow that asks for memory ahead of the rules: a dab's rows are a page apart, where the
+// processor's own look-ahead stops, and the batch's dabs lie anywhere on the picture, so without this
+// every row waits for memory. Each row asks for the one `ahead` rows on in its rectangle, and each
+// rectangle, as it starts, for the first `ahead` rows of the next one.
+template <class Visit>
+void forEachRowAhead(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius,
+                     const std::uint8_t* init, const std::uint8_t* draw, std::int64_t length, Visit visit) {
+    constexpr int AHEAD = 8;
+    const DrawRect* previous = nullptr;
+    std::size_t n = 0;
+    if (!rects.empty()) prefetchRows(rects[0], rects[0].minY, AHEAD, init, draw, width, height, length);
+    forEachRow(rects, width, height, radius, [&](const DrawRect& rect, const Span& span) {
+        if (&rect != previous) {
+            previous = &rect;
+            // rects is walked in order, so the next rectangle is the one after this one.
+            n = std::size_t(&rect - rects.data()) + 1;
+            if (n < rects.size()) prefetchRows(rects[n], rects[n].minY, AHEAD, init, draw, width, height, length);
+        }
+        if (span.y + AHEAD <= rect.maxY) {
+            const std::int64_t ahead = span.index - std::int64_t(AHEAD) * width * 4;
+            const std::int64_t end = std::min<std::int64_t>(ahead + 4 * span.count(), length);
+            for (std::int64_t b = ahead; b >= 0 && b < end; b += 64) {
+                __builtin_prefetch(init + b, 1);
+                __builtin_prefetch(draw + b, 0);
+            }
+        }
+        visit(rect, span);
+    });
 }
 
 // The number of pixels of a span, from its start, that a picture of `length` bytes holds (a draw picture

@@ -1,0 +1,22 @@
+// The blend rules over a run of neighbouring pixels in 512-bit registers, for processors that have them
+// (the build targets older ones, so callers ask first). The same single-precision products and sum per
+// byte as blendPixel, and the same whole-number clear step as clearBlend, so the same bytes; a run's last
+// pixels are read and written under a mask, so a run of any length is one loop.
+#pragma once
+#include <cstdint>
+
+namespace pixelrows {
+
+// True where the processor runs the functions below.
+bool hasWideRows();
+
+// blendPixel on n pixels, byte b of the run with keep[b] and weight[b] (each pixel's values four times
+// over, so they load as they are used). `clamp` false skips holding the sums to 0..255, which changes
+// nothing when every weight is within 0..1 and keep = 1 - weight: the sum then stays below 256.
+void coverRun(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight, std::int64_t n,
+              bool clamp);
+
+// clearBlend on `bytes` bytes.
+void clearRun(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes);
+
+} // namespace pixelrows
