@@ -330,6 +330,35 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
         }
     }
 #endif
+#if defined(__SSE2__)
+    if constexpr (B == Blend::Over && S == Shade::Tinted && FOUR_AT_ONCE) {
+        // Tinted: four texels fetched, times the tint as mul255 does it (exact in 16 bits), blended together.
+        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+        const __m128i tintBytes = _mm_cvtsi32_si128(std::int32_t(pack(tint.r, tint.g, tint.b, tint.a)));
+        const __m128i tint16 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(tintBytes, tintBytes), zero);
+        auto times = [&](__m128i c) {
+            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, tint16), round);
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        for (; done + 4 <= count; done += 4, out += 16) {
+            std::uint32_t four[4];
+            for (std::uint32_t& texel : four) {
+                std::size_t row, column;
+                if constexpr (Clamped) {
+                    row = std::size_t(wholePart(t, tLo, tHi)), column = std::size_t(wholePart(s, sLo, sHi));
+                } else {
+                    row = std::size_t(wholePart(t)), column = std::size_t(wholePart(s));
+                }
+                texel = load(texels + (row * texWidth + column) * 4);
+                s += ds;
+                t += dt;
+            }
+            const __m128i texelsFour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
+            blendFourOver(out, _mm_packus_epi16(times(_mm_unpacklo_epi8(texelsFour, zero)),
+                                                times(_mm_unpackhi_epi8(texelsFour, zero))));
+        }
+    }
+#endif
     for (int i = done; i < count; ++i, out += 4) {
         std::size_t row, column;
         if constexpr (Clamped) {
