@@ -311,32 +311,13 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
     }
     int done = 0;
 #if defined(__SSE2__)
-    if constexpr (B == Blend::Over && S == Shade::Plain && FOUR_AT_ONCE) {
-        // Turned or scaled: four texels fetched one by one, blended together.
-        for (; done + 4 <= count; done += 4, out += 16) {
-            std::uint32_t four[4];
-            for (std::uint32_t& texel : four) {
-                std::size_t row, column;
-                if constexpr (Clamped) {
-                    row = std::size_t(wholePart(t, tLo, tHi)), column = std::size_t(wholePart(s, sLo, sHi));
-                } else {
-                    row = std::size_t(wholePart(t)), column = std::size_t(wholePart(s));
-                }
-                texel = load(texels + (row * texWidth + column) * 4);
-                s += ds;
-                t += dt;
-            }
-            blendFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(four)));
-        }
-    }
-#endif
-#if defined(__SSE2__)
-    if constexpr (B == Blend::Over && S == Shade::Tinted && FOUR_AT_ONCE) {
-        // Tinted: four texels fetched, times the tint as mul255 does it (exact in 16 bits), blended together.
+    if constexpr (B == Blend::Over && S != Shade::Varying && FOUR_AT_ONCE) {
+        // Turned, scaled or tinted: four texels fetched one by one, blended together. A tint multiplies
+        // each byte as mul255 does, which is exact in 16-bit lanes.
         const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
         const __m128i tintBytes = _mm_cvtsi32_si128(std::int32_t(pack(tint.r, tint.g, tint.b, tint.a)));
         const __m128i tint16 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(tintBytes, tintBytes), zero);
-        auto times = [&](__m128i c) {
+        auto tinted = [&](__m128i c) {
             const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, tint16), round);
             return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
         };
@@ -353,9 +334,10 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
                 s += ds;
                 t += dt;
             }
-            const __m128i texelsFour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
-            blendFourOver(out, _mm_packus_epi16(times(_mm_unpacklo_epi8(texelsFour, zero)),
-                                                times(_mm_unpackhi_epi8(texelsFour, zero))));
+            __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
+            if constexpr (S == Shade::Tinted)
+                source = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(source, zero)), tinted(_mm_unpackhi_epi8(source, zero)));
+            blendFourOver(out, source);
         }
     }
 #endif
