@@ -81,6 +81,9 @@ Shape randomShape(std::mt19937& rng, int textures, int width, int height) {
         const float dx = across(rng) / 4, dy = down(rng) / 4;
         s.corners = {{x0, y0, u0, v0, c}, {x0 + dx, y0 + dy, u1, v0, c}, {x0 + dx - dy / 2, y0 + dy + dx / 2, u1, v1, c},
                      {x0 - dy / 2, y0 + dx / 2, u0, v1, c}};
+    } else if (kind == 4 && rng() % 4 == 0) {
+        // Absurd: a sliver reaching far past the picture, whose texture steps wrap.
+        s.corners = {{x0, y0, u0, v0, c}, {x0 + 3e6f, y0 + 0.01f, u1 * 5e4f, v0, c}, {x0, y0 + 0.02f, u0, v1 * 7e3f, c}};
     } else {
         s.corners = {{x0, y0, u0, v0, c}, {x1, y0, u1, v0, randomColour(rng)}, {x0, y1, u0, v1, c}};
     }
