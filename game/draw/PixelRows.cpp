@@ -1,5 +1,7 @@
 #include "game/draw/PixelRows.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The 512-bit headers leave lanes undefined on purpose, which the compiler takes for uninitialised reads.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -45,29 +47,36 @@ VELMORA_WIDE inline __m256i clearThirtyTwo(__m256i init, __m256i draw) {
 
 VELMORA_WIDE void coverRun(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
                            std::int64_t n, bool clamp) {
-    std::int64_t p = 0;
-    // Sixteen pixels a step. The packs work within 128-bit lanes, each of which holds one pixel of each
-    // group of four: the last shuffle puts the pixels back in order.
+    // Sixteen pixels a step, the last one to fifteen under a mask (masked lanes are neither read nor
+    // written). The packs work within 128-bit lanes, each of which holds one pixel of each group of four:
+    // the last shuffle puts the pixels back in order.
     const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-    for (; p + 16 <= n; p += 16) {
+    for (std::int64_t p = 0; p < n; p += 16) {
+        const std::int64_t left = n - p;
         __m512i v[4];
-        for (int g = 0; g < 4; ++g) {
-            const std::int64_t q = p + 4 * g;
-            v[g] = coverSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + 4 * q)),
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * q)),
-                                _mm512_loadu_ps(keep + 4 * q), _mm512_loadu_ps(weight + 4 * q), clamp);
+        if (left >= 16) {
+            for (int g = 0; g < 4; ++g) {
+                const std::int64_t q = p + 4 * g;
+                v[g] = coverSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + 4 * q)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * q)),
+                                    _mm512_loadu_ps(keep + 4 * q), _mm512_loadu_ps(weight + 4 * q), clamp);
+            }
+        } else {
+            for (int g = 0; g < 4; ++g) {
+                const std::int64_t q = p + 4 * g;
+                const std::int64_t pixels = std::min<std::int64_t>(std::max<std::int64_t>(left - 4 * g, 0), 4);
+                const auto m = __mmask8((1u << pixels) - 1);
+                const auto m4 = __mmask16((1u << (4 * pixels)) - 1);
+                v[g] = coverSixteen(_mm_maskz_loadu_epi32(m, to + 4 * q), _mm_maskz_loadu_epi32(m, from + 4 * q),
+                                    _mm512_maskz_loadu_ps(m4, keep + 4 * q), _mm512_maskz_loadu_ps(m4, weight + 4 * q), clamp);
+            }
         }
-        const __m512i bytes = _mm512_packus_epi16(_mm512_packs_epi32(v[0], v[1]), _mm512_packs_epi32(v[2], v[3]));
-        _mm512_storeu_si512(to + 4 * p, _mm512_permutexvar_epi32(order, bytes));
-    }
-    for (; p < n; p += 4) {
-        // Four at a time, the last one to three under a mask: masked lanes are neither read nor written.
-        const unsigned pixels = unsigned(n - p < 4 ? n - p : 4);
-        const auto m = __mmask8((1u << pixels) - 1);
-        const auto m4 = __mmask16((1u << (4 * pixels)) - 1);
-        const __m512i v = coverSixteen(_mm_maskz_loadu_epi32(m, to + 4 * p), _mm_maskz_loadu_epi32(m, from + 4 * p),
-                                       _mm512_maskz_loadu_ps(m4, keep + 4 * p), _mm512_maskz_loadu_ps(m4, weight + 4 * p), clamp);
-        _mm_mask_storeu_epi32(to + 4 * p, m, _mm512_cvtusepi32_epi8(v));
+        const __m512i bytes = _mm512_permutexvar_epi32(
+            order, _mm512_packus_epi16(_mm512_packs_epi32(v[0], v[1]), _mm512_packs_epi32(v[2], v[3])));
+        if (left >= 16)
+            _mm512_storeu_si512(to + 4 * p, bytes);
+        else
+            _mm512_mask_storeu_epi32(to + 4 * p, __mmask16((1u << left) - 1), bytes);
     }
 }
 
