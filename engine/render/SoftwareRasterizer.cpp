@@ -311,33 +311,56 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
     }
     int done = 0;
 #if defined(__SSE2__)
-    if constexpr (B == Blend::Over && S != Shade::Varying && FOUR_AT_ONCE) {
-        // Turned, scaled or tinted: four texels fetched one by one, blended together. A tint multiplies
-        // each byte as mul255 does, which is exact in 16-bit lanes.
-        const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    // Turned, scaled or tinted, "over" or added: four texels fetched one by one, worked on together. A
+    // tint multiplies each byte as mul255 does, which is exact in 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    auto tinted = [&](__m128i c) {
         const __m128i tintBytes = _mm_cvtsi32_si128(std::int32_t(pack(tint.r, tint.g, tint.b, tint.a)));
         const __m128i tint16 = _mm_unpacklo_epi8(_mm_unpacklo_epi32(tintBytes, tintBytes), zero);
-        auto tinted = [&](__m128i c) {
-            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, tint16), round);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        };
-        for (; done + 4 <= count; done += 4, out += 16) {
-            std::uint32_t four[4];
-            for (std::uint32_t& texel : four) {
-                std::size_t row, column;
-                if constexpr (Clamped) {
-                    row = std::size_t(wholePart(t, tLo, tHi)), column = std::size_t(wholePart(s, sLo, sHi));
-                } else {
-                    row = std::size_t(wholePart(t)), column = std::size_t(wholePart(s));
-                }
-                texel = load(texels + (row * texWidth + column) * 4);
-                s += ds;
-                t += dt;
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, tint16), round);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    auto fetchFour = [&] {
+        std::uint32_t four[4];
+        for (std::uint32_t& texel : four) {
+            std::size_t row, column;
+            if constexpr (Clamped) {
+                row = std::size_t(wholePart(t, tLo, tHi)), column = std::size_t(wholePart(s, sLo, sHi));
+            } else {
+                row = std::size_t(wholePart(t)), column = std::size_t(wholePart(s));
             }
-            __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
+            texel = load(texels + (row * texWidth + column) * 4);
+            s += ds;
+            t += dt;
+        }
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
+    };
+    if constexpr (B == Blend::Over && S != Shade::Varying && FOUR_AT_ONCE) {
+        for (; done + 4 <= count; done += 4, out += 16) {
+            __m128i source = fetchFour();
             if constexpr (S == Shade::Tinted)
                 source = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(source, zero)), tinted(_mm_unpackhi_epi8(source, zero)));
             blendFourOver(out, source);
+        }
+    }
+    if constexpr (B == Blend::Add && S != Shade::Varying && FOUR_AT_ONCE) {
+        // Added light (particles, mostly): each colour byte times its pixel's alpha as a fraction of 256,
+        // added with saturation; alpha kept.
+        const __m128i colourBytes = _mm_set1_epi32(std::int32_t(~ALPHA_MASK));
+        // Each pixel's alpha (lane 3 of its four) as a fraction of 256, in all four of its lanes.
+        auto fractions = [&](__m128i half) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0xff), 0xff);
+            return _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+        };
+        for (; done + 4 <= count; done += 4, out += 16) {
+            const __m128i source = fetchFour();
+            __m128i lo = _mm_unpacklo_epi8(source, zero), hi = _mm_unpackhi_epi8(source, zero);
+            if constexpr (S == Shade::Tinted) lo = tinted(lo), hi = tinted(hi);
+            const __m128i addLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, fractions(lo)), round), 8);
+            const __m128i addHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, fractions(hi)), round), 8);
+            const __m128i light = _mm_and_si128(_mm_packus_epi16(addLo, addHi), colourBytes);
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_adds_epu8(under, light));
         }
     }
 #endif

@@ -5,6 +5,7 @@
 // of one colour and no texture blends by the same rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -88,38 +89,48 @@ TEST(RasterizerRows, OneColourOverIsExactForEveryRowLengthAndAlpha) {
 }
 
 // A tinted picture: each texel byte times the tint's, rounded to the nearest, then blended "over" by
-// the same rule; stretched and at its own size, so that both ways of fetching texels are met.
-TEST(RasterizerRows, TintedOverIsExactForEveryRowLength) {
+// the same rule, or added: each colour byte times alpha k of 256, rounded, added with saturation, alpha
+// kept. Stretched and at its own size, so that both ways of fetching texels are met.
+TEST(RasterizerRows, TintedOverAndAddAreExactForEveryRowLength) {
     auto times = [](unsigned a, unsigned b) { return (2 * a * b + 255) / 510; };
+    auto added = [](unsigned source, unsigned destination, unsigned alpha) {
+        const unsigned k = alpha + (alpha >> 7);
+        return std::uint8_t(std::min(255u, destination + ((source * k + 128) >> 8)));
+    };
     const ve::Color4B tints[] = {ve::Color4B(10, 200, 30, 255), ve::Color4B(255, 255, 255, 128), ve::Color4B(77, 0, 255, 3)};
     constexpr int WIDTH = 72;
-    for (const ve::Color4B& tint : tints) {
-        for (int length = 1; length <= 21; ++length) {
-            for (int stretch : {1, 3}) {
-                SCOPED_TRACE(testing::Message() << "tint alpha " << int(tint.a) << " length " << length << " stretch " << stretch);
-                std::vector<std::uint8_t> texels(std::size_t(length) * 4);
-                for (int x = 0; x < length; ++x) {
-                    std::uint8_t* t = &texels[std::size_t(x) * 4];
-                    t[0] = std::uint8_t(11 * x + 3), t[1] = std::uint8_t(240 - 7 * x), t[2] = std::uint8_t(x * 41);
-                    t[3] = std::uint8_t(x % 3 == 0 ? 255 : x % 3 == 1 ? 0 : 140);
+    for (SoftwareRasterizer::Blend blend : {SoftwareRasterizer::Blend::Over, SoftwareRasterizer::Blend::Add}) {
+        for (const ve::Color4B& tint : tints) {
+            for (int length = 1; length <= 21; ++length) {
+                for (int stretch : {1, 3}) {
+                    SCOPED_TRACE(testing::Message() << "blend " << int(blend) << " tint alpha " << int(tint.a) << " length "
+                                                    << length << " stretch " << stretch);
+                    std::vector<std::uint8_t> texels(std::size_t(length) * 4);
+                    for (int x = 0; x < length; ++x) {
+                        std::uint8_t* t = &texels[std::size_t(x) * 4];
+                        t[0] = std::uint8_t(11 * x + 3), t[1] = std::uint8_t(240 - 7 * x), t[2] = std::uint8_t(x * 41);
+                        t[3] = std::uint8_t(x % 3 == 0 ? 255 : x % 3 == 1 ? 0 : 140);
+                    }
+                    std::vector<std::uint8_t> picture(std::size_t(WIDTH) * 4);
+                    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint8_t(i * 17 + 1);
+                    std::vector<std::uint8_t> expected = picture;
+                    const int left = 2, shown = length * stretch;
+                    for (int x = 0; x < shown; ++x) {
+                        const std::uint8_t* t = &texels[std::size_t(x / stretch) * 4];
+                        const unsigned a = times(t[3], tint.a);
+                        const unsigned c[3] = {times(t[0], tint.r), times(t[1], tint.g), times(t[2], tint.b)};
+                        std::uint8_t* e = &expected[std::size_t(left + x) * 4];
+                        for (int k = 0; k < 3; ++k)
+                            e[k] = blend == SoftwareRasterizer::Blend::Over ? overByte(c[k], e[k], a) : added(c[k], e[k], a);
+                        if (blend == SoftwareRasterizer::Blend::Over) e[3] = overByte(255, e[3], a);
+                    }
+                    SoftwareRasterizer raster(picture.data(), WIDTH, 1, WIDTH * 4);
+                    SoftwareRasterizer::Texture texture{texels.data(), length, 1};
+                    const float x0 = float(left), x1 = float(left + shown);
+                    raster.drawParallelogram(&texture, {x0, 0, 0, 0, tint}, {x1, 0, 1, 0, tint}, {x1, 1, 1, 1, tint},
+                                             {x0, 1, 0, 1, tint}, blend);
+                    ASSERT_EQ(picture, expected);
                 }
-                std::vector<std::uint8_t> picture(std::size_t(WIDTH) * 4);
-                for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint8_t(i * 17 + 1);
-                std::vector<std::uint8_t> expected = picture;
-                const int left = 2, shown = length * stretch;
-                for (int x = 0; x < shown; ++x) {
-                    const std::uint8_t* t = &texels[std::size_t(x / stretch) * 4];
-                    const unsigned a = times(t[3], tint.a);
-                    std::uint8_t* e = &expected[std::size_t(left + x) * 4];
-                    e[0] = overByte(times(t[0], tint.r), e[0], a), e[1] = overByte(times(t[1], tint.g), e[1], a);
-                    e[2] = overByte(times(t[2], tint.b), e[2], a), e[3] = overByte(255, e[3], a);
-                }
-                SoftwareRasterizer raster(picture.data(), WIDTH, 1, WIDTH * 4);
-                SoftwareRasterizer::Texture texture{texels.data(), length, 1};
-                const float x0 = float(left), x1 = float(left + shown);
-                raster.drawParallelogram(&texture, {x0, 0, 0, 0, tint}, {x1, 0, 1, 0, tint}, {x1, 1, 1, 1, tint},
-                                         {x0, 1, 0, 1, tint}, SoftwareRasterizer::Blend::Over);
-                ASSERT_EQ(picture, expected);
             }
         }
     }
