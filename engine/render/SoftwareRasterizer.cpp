@@ -777,7 +777,7 @@ bool SoftwareRasterizer::rowOf(const Shape& shape, int y, RowSpan& row) const {
 
 // Pixels `from` to `to` of a row, their attributes stepped from the row's first pixel exactly as a
 // whole row's are, so a row drawn in parts has the bytes it has drawn whole.
-void SoftwareRasterizer::fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to) {
+inline void SoftwareRasterizer::fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to) {
     if (from >= to) return;
     Span span = shape.span;
     const std::uint64_t k = std::uint64_t(from);
