@@ -44,16 +44,26 @@ std::size_t pixelsPerDab() {
     return inside;
 }
 
-void paintTick(benchmark::State& state) {
-    const auto type = DRAWTYPE(state.range(0));
-    const std::size_t batch = type == DRAWTYPE_COVER ? 50 : 100;
+// A painter on the bench's pictures, with its sprite; the caller releases both.
+struct Painter {
+    DrawImageManager* manager;
+    ve::Sprite* sprite;
+};
+Painter makePainter(DRAWTYPE type, bool isAuto) {
     ve::log::setStderrEnabled(false);
     ve::FileUtils::getInstance().setSearchPaths({pictureFolder().string()});
     auto* manager = new DrawImageManager();
     manager->init();
     ve::Sprite* sprite = ve::Sprite::create();
     sprite->retain();
-    manager->addDrawImage(sprite, "init.png", "draw.png", "", type, RADIUS, false);
+    manager->addDrawImage(sprite, "init.png", "draw.png", "", type, RADIUS, isAuto);
+    return {manager, sprite};
+}
+
+void paintTick(benchmark::State& state) {
+    const auto type = DRAWTYPE(state.range(0));
+    const std::size_t batch = type == DRAWTYPE_COVER ? 50 : 100;
+    auto [manager, sprite] = makePainter(type, false);
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> coord(RADIUS, SIZE - RADIUS);
     for (auto _ : state) {
@@ -77,13 +87,7 @@ BENCHMARK(paintTick)->Arg(DRAWTYPE_COPY)->Arg(DRAWTYPE_COVER)->Arg(DRAWTYPE_CLEA
 void paintStroke(benchmark::State& state) {
     const auto type = DRAWTYPE(state.range(0));
     const std::size_t batch = type == DRAWTYPE_COVER ? 50 : 100;
-    ve::log::setStderrEnabled(false);
-    ve::FileUtils::getInstance().setSearchPaths({pictureFolder().string()});
-    auto* manager = new DrawImageManager();
-    manager->init();
-    ve::Sprite* sprite = ve::Sprite::create();
-    sprite->retain();
-    manager->addDrawImage(sprite, "init.png", "draw.png", "", type, RADIUS, true);
+    auto [manager, sprite] = makePainter(type, true);
     std::mt19937 rng(13);
     std::uniform_real_distribution<float> turn(-0.6f, 0.6f);
     ve::Vec2 finger(SIZE / 2.0f, SIZE / 2.0f);
