@@ -136,14 +136,15 @@ constexpr bool FOUR_AT_ONCE = false;
 
 #if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
 #define VELMORA_RASTER_AVX2 1
-// blendFourOver on eight pixels at a time, for processors with 256-bit registers (the build targets
-// older ones too): the same mix in 16-bit lanes, so the same bytes. Returns the pixels done, a multiple
-// of eight.
+// p·k + q·(256 − k), over 256, rounded, in sixteen 16-bit lanes: mix() as wide as 256-bit registers go.
 __attribute__((target("avx2"))) inline __m256i mixHalfAvx2(__m256i p, __m256i q, __m256i k, __m256i full, __m256i half) {
     const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(p, k), _mm256_mullo_epi16(q, _mm256_sub_epi16(full, k)));
     return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
 }
 
+// blendFourOver on eight pixels at a time, for processors with 256-bit registers (the build targets
+// older ones too): the same mix in 16-bit lanes, so the same bytes. Returns the pixels done, a multiple
+// of eight.
 __attribute__((target("avx2"))) int blendRowOverAvx2(std::uint8_t* out, const std::uint8_t* in, int count) {
     const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
     const __m256i zero = _mm256_setzero_si256();
