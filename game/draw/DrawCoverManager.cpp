@@ -53,13 +53,6 @@ const DrawCoverManager::CoverTables& DrawCoverManager::coverTables(std::int32_t 
             tables->rowWeight[at] = tables->weight[d];
             tables->rowKeep[at] = tables->keep[d];
         }
-    tables->byteWeight.resize(4 * tables->rowWeight.size());
-    tables->byteKeep.resize(4 * tables->rowKeep.size());
-    for (std::size_t at = 0; at < tables->rowWeight.size(); ++at)
-        for (std::size_t c = 0; c < 4; ++c) {
-            tables->byteWeight[4 * at + c] = tables->rowWeight[at];
-            tables->byteKeep[4 * at + c] = tables->rowKeep[at];
-        }
     _coverTables = std::move(tables);
     return *_coverTables;
 }
@@ -104,7 +97,7 @@ void DrawCoverManager::drawCoverData() {
             if (wide) {
                 // Strictly inside a brush's circle the weight is within 0..0.2.
                 const bool clamp = !(rect.isRound && radius > 0);
-                pixelrows::coverRun(to, from, tables.byteKeep.data() + 4 * at, tables.byteWeight.data() + 4 * at, n, clamp);
+                pixelrows::coverRun(to, from, keep, weight, n, clamp);
                 p = n;
             }
             for (; p + 8 <= n; p += 8) pixelrules::blendEightPixels(to + 4 * p, from + 4 * p, keep + p, weight + p);

@@ -30,8 +30,6 @@ private:
         // The same keep and weight by offset, a row per dy and dx from -(side-1) to side-1 along it, so
         // a row of pixels reads its values side by side.
         std::vector<float> rowWeight, rowKeep;  // [dy * (2 * side - 1) + dx + side - 1]
-        // The same again with each value four times over, one for each byte of the pixel.
-        std::vector<float> byteWeight, byteKeep;  // [4 * (dy * (2 * side - 1) + dx + side - 1) + channel]
     };
     const CoverTables& coverTables(std::int32_t radius);
 

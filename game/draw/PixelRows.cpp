@@ -22,17 +22,31 @@ bool hasWideRows() {
 
 namespace {
 
-// Four pixels' bytes as sixteen floats, blended with each byte's own keep and weight: the products and
-// the sum rounded to nearest one by one (the explicit rounding keeps the compiler from fusing them into a
-// multiply-add, which the 512-bit processors have), then held to 0..255 when asked and truncated:
-// blendPixel's steps. The result is in whole-number lanes.
-VELMORA_WIDE inline __m512i coverSixteen(__m128i init, __m128i draw, __m512 keep, __m512 weight, bool clamp) {
-    const __m512 a = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(init));
-    const __m512 d = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(draw));
+// One byte of each of sixteen pixels (byte `shift` / 8 of every 32-bit lane) blended with each pixel's
+// keep and weight: the products and the sum rounded to nearest one by one (the explicit rounding keeps the
+// compiler from fusing them into a multiply-add, which the 512-bit processors have), then held to 0..255
+// when asked and truncated: blendPixel's steps. The result is in whole-number lanes.
+template <int SHIFT>
+VELMORA_WIDE inline __m512i coverByte(__m512i init, __m512i draw, __m512 keep, __m512 weight, bool clamp) {
+    const __m512i low = _mm512_set1_epi32(0xFF);
+    __m512i a = _mm512_srli_epi32(init, SHIFT), d = _mm512_srli_epi32(draw, SHIFT);
+    if (SHIFT < 24) a = _mm512_and_si512(a, low), d = _mm512_and_si512(d, low);
     constexpr int NEAREST = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-    __m512 v = _mm512_add_round_ps(_mm512_mul_round_ps(a, keep, NEAREST), _mm512_mul_round_ps(d, weight, NEAREST), NEAREST);
+    __m512 v = _mm512_add_round_ps(_mm512_mul_round_ps(_mm512_cvtepi32_ps(a), keep, NEAREST),
+                                   _mm512_mul_round_ps(_mm512_cvtepi32_ps(d), weight, NEAREST), NEAREST);
     if (clamp) v = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
-    return _mm512_cvttps_epi32(v);
+    return _mm512_slli_epi32(_mm512_cvttps_epi32(v), SHIFT);
+}
+
+// Sixteen pixels under a mask of the lanes to read and write (masked lanes are neither).
+VELMORA_WIDE inline void coverSixteen(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
+                                      __mmask16 m, bool clamp) {
+    const __m512i a = _mm512_maskz_loadu_epi32(m, to), d = _mm512_maskz_loadu_epi32(m, from);
+    const __m512 k = _mm512_maskz_loadu_ps(m, keep), w = _mm512_maskz_loadu_ps(m, weight);
+    // Each byte's result is below 256, so the four shifted results do not overlap.
+    const __m512i low = _mm512_ternarylogic_epi32(coverByte<0>(a, d, k, w, clamp), coverByte<8>(a, d, k, w, clamp),
+                                                  coverByte<16>(a, d, k, w, clamp), 0xFE);
+    _mm512_mask_storeu_epi32(to, m, _mm512_or_si512(low, coverByte<24>(a, d, k, w, clamp)));
 }
 
 // One clear step on 32 bytes in 16-bit lanes: (3a + 2d) × 13108 >> 16, as clearBlend.
@@ -47,37 +61,11 @@ VELMORA_WIDE inline __m256i clearThirtyTwo(__m256i init, __m256i draw) {
 
 VELMORA_WIDE void coverRun(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
                            std::int64_t n, bool clamp) {
-    // Sixteen pixels a step, the last one to fifteen under a mask (masked lanes are neither read nor
-    // written). The packs work within 128-bit lanes, each of which holds one pixel of each group of four:
-    // the last shuffle puts the pixels back in order.
-    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-    for (std::int64_t p = 0; p < n; p += 16) {
-        const std::int64_t left = n - p;
-        __m512i v[4];
-        if (left >= 16) {
-            for (int g = 0; g < 4; ++g) {
-                const std::int64_t q = p + 4 * g;
-                v[g] = coverSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + 4 * q)),
-                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * q)),
-                                    _mm512_loadu_ps(keep + 4 * q), _mm512_loadu_ps(weight + 4 * q), clamp);
-            }
-        } else {
-            for (int g = 0; g < 4; ++g) {
-                const std::int64_t q = p + 4 * g;
-                const std::int64_t pixels = std::min<std::int64_t>(std::max<std::int64_t>(left - 4 * g, 0), 4);
-                const auto m = __mmask8((1u << pixels) - 1);
-                const auto m4 = __mmask16((1u << (4 * pixels)) - 1);
-                v[g] = coverSixteen(_mm_maskz_loadu_epi32(m, to + 4 * q), _mm_maskz_loadu_epi32(m, from + 4 * q),
-                                    _mm512_maskz_loadu_ps(m4, keep + 4 * q), _mm512_maskz_loadu_ps(m4, weight + 4 * q), clamp);
-            }
-        }
-        const __m512i bytes = _mm512_permutexvar_epi32(
-            order, _mm512_packus_epi16(_mm512_packs_epi32(v[0], v[1]), _mm512_packs_epi32(v[2], v[3])));
-        if (left >= 16)
-            _mm512_storeu_si512(to + 4 * p, bytes);
-        else
-            _mm512_mask_storeu_epi32(to + 4 * p, __mmask16((1u << left) - 1), bytes);
-    }
+    // Each pixel's four bytes stay in its 32-bit lane, worked one byte at a time, so a pixel's keep and
+    // weight are one lane too; a run's last pixels go under a mask, so a run of any length is one loop.
+    std::int64_t p = 0;
+    for (; p + 16 <= n; p += 16) coverSixteen(to + 4 * p, from + 4 * p, keep + p, weight + p, 0xFFFF, clamp);
+    if (p < n) coverSixteen(to + 4 * p, from + 4 * p, keep + p, weight + p, __mmask16((1u << (n - p)) - 1), clamp);
 }
 
 VELMORA_WIDE void clearRun(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes) {

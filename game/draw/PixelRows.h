@@ -10,8 +10,7 @@ namespace pixelrows {
 // True where the processor runs the functions below.
 bool hasWideRows();
 
-// blendPixel on n pixels, byte b of the run with keep[b] and weight[b] (each pixel's values four times
-// over, so they load as they are used). `clamp` false skips holding the sums to 0..255, which changes
+// blendPixel on n pixels, pixel p of the run with keep[p] and weight[p]. `clamp` false skips holding the sums to 0..255, which changes
 // nothing when every weight is within 0..1 and keep = 1 - weight: the sum then stays below 256.
 void coverRun(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight, std::int64_t n,
               bool clamp);

@@ -30,17 +30,16 @@ TEST(WideRuns, CoverAndClearRunsGiveTheRulesBytesAtEveryLength) {
         std::vector<std::uint8_t> init(bytes + GUARD), draw(bytes + GUARD);
         for (auto& b : init) b = std::uint8_t(rng() % 4 == 0 ? 255 * (rng() & 1) : rng());
         for (auto& b : draw) b = std::uint8_t(rng() % 4 == 0 ? 255 * (rng() & 1) : rng());
-        std::vector<float> keep, weight, byteKeep, byteWeight;
+        std::vector<float> keep, weight;
         for (std::int64_t p = 0; p < n; ++p) {
             const float w = weights[rng() % 6];
             keep.push_back(1.0f - w), weight.push_back(w);
-            for (int c = 0; c < 4; ++c) byteKeep.push_back(1.0f - w), byteWeight.push_back(w);
         }
 
         std::vector<std::uint8_t> expected = init, cover = init;
         for (std::int64_t p = 0; p < n; ++p)
             pixelrules::blendPixel(expected.data() + 4 * p, draw.data() + 4 * p, keep[std::size_t(p)], weight[std::size_t(p)]);
-        pixelrows::coverRun(cover.data(), draw.data(), byteKeep.data(), byteWeight.data(), n, true);
+        pixelrows::coverRun(cover.data(), draw.data(), keep.data(), weight.data(), n, true);
         EXPECT_EQ(cover, expected) << "cover, " << n << " pixels";
 
         expected = init;
@@ -62,7 +61,7 @@ TEST(WideRuns, CoverWithoutTheClampGivesTheRulesBytesForEveryPairInsideABrush) {
     for (std::int32_t radius : {1, 3, 30}) {
         for (std::int32_t d = 0; d < radius; ++d) {
             const float w = DrawCoverManager::coverWeight(radius, d);
-            const std::vector<float> keep(init.size(), 1.0f - w), weight(init.size(), w);
+            const std::vector<float> keep(std::size_t(n), 1.0f - w), weight(std::size_t(n), w);
             std::vector<std::uint8_t> expected = init, cover = init;
             for (std::size_t i = 0; i < init.size(); ++i) expected[i] = pixelrules::blend(init[i], draw[i], 1.0f - w, w);
             pixelrows::coverRun(cover.data(), draw.data(), keep.data(), weight.data(), n, false);
