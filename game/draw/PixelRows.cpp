@@ -28,9 +28,19 @@ namespace {
 // when asked and truncated: blendPixel's steps. The result is in whole-number lanes.
 template <int SHIFT>
 VELMORA_WIDE inline __m512i coverByte(__m512i init, __m512i draw, __m512 keep, __m512 weight, bool clamp) {
-    const __m512i low = _mm512_set1_epi32(0xFF);
-    __m512i a = _mm512_srli_epi32(init, SHIFT), d = _mm512_srli_epi32(draw, SHIFT);
-    if (SHIFT < 24) a = _mm512_and_si512(a, low), d = _mm512_and_si512(d, low);
+    // The byte to the bottom of its lane, the rest cleared: one step for each byte.
+    __m512i a, d;
+    if constexpr (SHIFT == 0) {
+        a = _mm512_and_si512(init, _mm512_set1_epi32(0xFF)), d = _mm512_and_si512(draw, _mm512_set1_epi32(0xFF));
+    } else if constexpr (SHIFT == 24) {
+        a = _mm512_srli_epi32(init, 24), d = _mm512_srli_epi32(draw, 24);
+    } else {
+        // Byte SHIFT / 8 of each lane of four to the lane's bottom, 0x80 clearing the others.
+        const __m512i byteOf = _mm512_add_epi8(
+            _mm512_set4_epi32(int(0x8080800Cu), int(0x80808008u), int(0x80808004u), int(0x80808000u)),
+            _mm512_set1_epi32(SHIFT / 8));
+        a = _mm512_shuffle_epi8(init, byteOf), d = _mm512_shuffle_epi8(draw, byteOf);
+    }
     constexpr int NEAREST = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
     __m512 v = _mm512_add_round_ps(_mm512_mul_round_ps(_mm512_cvtepi32_ps(a), keep, NEAREST),
                                    _mm512_mul_round_ps(_mm512_cvtepi32_ps(d), weight, NEAREST), NEAREST);
