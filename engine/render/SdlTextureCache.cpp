@@ -47,7 +47,8 @@ SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
     // The pixels may have moved (a shared image reloaded) without a new version; read them afresh.
     if (_copies) {
         entry.copy = SoftwareRasterizer::Texture{pixels.getData(), pixels.getWidth(), pixels.getHeight(),
-                                                 entry.rows.empty() ? nullptr : entry.rows.data()};
+                                                 entry.rows.empty() ? nullptr : entry.rows.data(),
+                                                 texture.getUniqueId(), texture.getVersion()};
     }
     if (inserted || entry.version != texture.getVersion()) {
         const bool steady = inserted || _frame - entry.versionFrame >= STEADY_FRAMES;

@@ -505,6 +505,9 @@ int firstWhere(int n, Holds holds) {
 // cache while every shape crossing it is drawn.
 constexpr int BAND_ROWS = 32;
 
+// Positions and texture coordinates compared bit for bit: -0 and +0 (or two NaNs) are not taken as one.
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 } // namespace
 
 struct SoftwareRasterizer::Shape {
@@ -529,6 +532,16 @@ struct SoftwareRasterizer::Shape {
     // Opaque texels write their own colour whatever was under them: this shape hides what it covers
     // there. `solid`: untextured in an opaque colour, so it covers every pixel it draws.
     bool hides = false, solid = false;
+};
+
+// What a queued shape was made from: the same key and the same clear, the same pixels.
+struct SoftwareRasterizer::ShapeKey {
+    Vertex corners[4];
+    int count = 0;
+    Blend blend = Blend::Over;
+    PixelRect clip;
+    bool textured = false;
+    std::uint64_t textureId = 0, textureVersion = 0;
 };
 
 // One row of a shape: `count` pixels from column x, the attributes at the first one.
@@ -605,19 +618,24 @@ SoftwareRasterizer::~SoftwareRasterizer() = default;
 
 bool SoftwareRasterizer::hasQueued() const { return !_queue.empty(); }
 
-void SoftwareRasterizer::dropQueued() { _queue.clear(); }
+void SoftwareRasterizer::dropQueued() {
+    _queue.clear();
+    _keys.clear();
+}
 
 void SoftwareRasterizer::setClip(const PixelRect& clip) { _clip = clip.intersect(PixelRect{0, 0, _width, _height}); }
 
 void SoftwareRasterizer::drawTriangle(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
                                       Blend blend) {
     const Vertex* corners[3] = {&a, &b, &c};
+    _lastKept = false;
     drawConvex(texture, corners, 3, blend);
 }
 
 void SoftwareRasterizer::drawParallelogram(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c,
                                            const Vertex& d, Blend blend) {
     const Vertex* corners[4] = {&a, &b, &c, &d};
+    _lastKept = false;
     drawConvex(texture, corners, 4, blend);
 }
 
@@ -819,7 +837,39 @@ void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const*
 
 void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
     _queue.emplace_back();
-    if (!prepare(texture, corners, count, blend, _queue.back())) _queue.pop_back();
+    if (!prepare(texture, corners, count, blend, _queue.back())) {
+        _queue.pop_back();
+        return;
+    }
+    ShapeKey& key = _keys.emplace_back();
+    for (int i = 0; i < count; ++i) key.corners[i] = *corners[i];
+    key.count = count;
+    key.blend = blend;
+    key.clip = _clip;
+    key.textured = texture && texture->rgba && texture->width > 0 && texture->height > 0;
+    if (key.textured) key.textureId = texture->id, key.textureVersion = texture->version;
+}
+
+bool SoftwareRasterizer::bandAsLastFrame(std::size_t band, std::uint32_t clear) const {
+    if (!_lastKept || clear != _lastClear || band + 1 >= _lastBandStart.size()) return false;
+    const std::size_t lastFrom = _lastBandStart[band], lastCount = _lastBandStart[band + 1] - lastFrom;
+    const std::size_t from = _frameBandStart[band];
+    if (lastCount != _frameBandShapes.size() - from) return false;
+    for (std::size_t k = 0; k < lastCount; ++k) {
+        const ShapeKey& a = _keys[std::size_t(_frameBandShapes[from + k])];
+        const ShapeKey& b = _lastKeys[std::size_t(_lastBandShapes[lastFrom + k])];
+        if (a.textured && a.textureId == 0) return false;
+        if (a.count != b.count || a.blend != b.blend || !(a.clip == b.clip) || a.textured != b.textured ||
+            a.textureId != b.textureId || a.textureVersion != b.textureVersion)
+            return false;
+        for (int i = 0; i < a.count; ++i) {
+            const Vertex &p = a.corners[i], &q = b.corners[i];
+            if (!sameBits(p.x, q.x) || !sameBits(p.y, q.y) || !sameBits(p.u, q.u) || !sameBits(p.v, q.v) ||
+                !(p.color == q.color))
+                return false;
+        }
+    }
+    return true;
 }
 
 void SoftwareRasterizer::clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo) {
@@ -840,9 +890,11 @@ void SoftwareRasterizer::clearRowAround(int y, std::uint32_t colour, int keepFro
 void SoftwareRasterizer::drawQueued(const Color4B* clear) {
     const std::uint32_t clearWord = clear ? pack(clear->r, clear->g, clear->b, clear->a) : 0;
     if (!_pixels) {
-        _queue.clear();
+        dropQueued();
         return;
     }
+    _frameBandShapes.clear();
+    _frameBandStart.clear();
     RowSpan row;
     for (int bandTop = 0; bandTop < _height; bandTop += BAND_ROWS) {
         const int bandEnd = std::min(_height, bandTop + BAND_ROWS);
@@ -850,6 +902,13 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
         for (int i = 0; i < int(_queue.size()); ++i) {
             if (_queue[std::size_t(i)].firstRow < bandEnd && _queue[std::size_t(i)].endRow > bandTop)
                 _bandShapes.push_back(i);
+        }
+        // Cleared and drawn with the same shapes as the picture shows already: nothing would change.
+        _frameBandStart.push_back(_frameBandShapes.size());
+        _frameBandShapes.insert(_frameBandShapes.end(), _bandShapes.begin(), _bandShapes.end());
+        if (clear && bandAsLastFrame(_frameBandStart.size() - 1, clearWord)) {
+            ++_bandsKept;
+            continue;
         }
         // From the last shape back: what the shapes after each one cover on each row of the band.
         const std::size_t shapes = _bandShapes.size();
@@ -900,7 +959,17 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
             }
         }
     }
-    _queue.clear();
+    // Only a whole frame can be left alone band by band; shapes drawn over one without a clear change
+    // what the picture holds.
+    _lastKept = clear != nullptr;
+    if (_lastKept) {
+        _lastClear = clearWord;
+        _frameBandStart.push_back(_frameBandShapes.size());
+        _lastKeys.swap(_keys);
+        _lastBandShapes.swap(_frameBandShapes);
+        _lastBandStart.swap(_frameBandStart);
+    }
+    dropQueued();
 }
 
 } // namespace ve

@@ -8,7 +8,8 @@
 // neighbouring shapes of a half-transparent mesh do not show their seams.
 // Shapes can also be queued and drawn together (a frame): then a pixel that a later opaque shape covers
 // is not drawn at all, and the rows are drawn in bands that stay in the cache; the bytes are the same as
-// drawing each shape at once.
+// drawing each shape at once. A frame drawn whole (queued, with a clear) leaves alone the bands of rows
+// whose shapes are the same as in the last such frame, which the picture still holds.
 // Leaves out: perspective, filtering, texture wrapping and any blend beyond those four.
 #pragma once
 #include <cstdint>
@@ -29,10 +30,13 @@ public:
     };
     // RGBA texels, top row first, rows packed. With `rows` (one per texel row), draws skip the clear
     // texels at the rows' ends and queued opaque texels hide what is under them.
+    // `id` and `version` say which texels these are: the same non-zero id and version, the same texels
+    // (id 0: unknown, so no band drawn with it is left alone).
     struct Texture {
         const std::uint8_t* rgba = nullptr;
         int width = 0, height = 0;
         const TexelRow* rows = nullptr;
+        std::uint64_t id = 0, version = 0;
     };
     // Position in pixels (y down), texture coordinates in [0, 1] (top-left origin).
     struct Vertex {
@@ -76,14 +80,18 @@ public:
     void drawQueued(const Color4B* clear = nullptr);
     // Forgets the queued shapes undrawn.
     void dropQueued();
+    // Bands of rows left as the last whole frame drew them, so far.
+    std::uint64_t bandsKept() const { return _bandsKept; }
 
 private:
     struct Shape;
+    struct ShapeKey;
     struct RowSpan;
     bool prepare(const Texture* texture, const Vertex* const* corners, int count, Blend blend, Shape& shape) const;
     void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     void queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     bool rowOf(const Shape& shape, int y, RowSpan& row) const;
+    bool bandAsLastFrame(std::size_t band, std::uint32_t clear) const;
     void fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to);
     void fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo);
     void clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo);
@@ -93,6 +101,15 @@ private:
     PixelRect _clip;
     std::uint64_t _pixelsDrawn = 0;
     std::vector<Shape> _queue;
+    std::vector<ShapeKey> _keys;  // what each queued shape was made from
+    // The last frame drawn whole while the picture still holds it: its shapes, and for each band the
+    // ones that crossed it (a band's shapes are _lastBandShapes[_lastBandStart[b]] up to the next band's).
+    bool _lastKept = false;
+    std::uint32_t _lastClear = 0;
+    std::vector<ShapeKey> _lastKeys;
+    std::vector<int> _lastBandShapes, _frameBandShapes;
+    std::vector<std::size_t> _lastBandStart, _frameBandStart;
+    std::uint64_t _bandsKept = 0;
     // Working room of drawQueued, kept between frames.
     std::vector<int> _bandShapes;
     std::vector<std::int32_t> _hidden;

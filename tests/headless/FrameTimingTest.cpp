@@ -58,8 +58,9 @@ TEST_F(FrameTimingRun, DrawsEveryFrameAndWritesOneLineEach) {
     FrameTiming timing;
     ASSERT_TRUE(runToEnd(session, 120, [&] { timing.runFrame(session, *renderer, float(FRAME)); }));
     ASSERT_EQ(timing.frames().size(), 30u);
-    // The splash covers the window from the first frame on, so every frame draws each pixel at least once.
-    for (const FrameTiming::Frame& f : timing.frames()) EXPECT_GE(f.pixels, 64u * 96u) << "frame " << f.index;
+    // The splash covers the window from the first frame on, so the first frame draws each pixel at least
+    // once; the later ones draw what changed.
+    EXPECT_GE(timing.frames()[0].pixels, 64u * 96u);
     EXPECT_EQ(timing.frames()[0].index, 0u);
     EXPECT_NEAR(timing.frames()[29].time, 0.5, 1e-4);
 
@@ -76,7 +77,7 @@ TEST_F(FrameTimingRun, DrawsEveryFrameAndWritesOneLineEach) {
         ASSERT_FALSE(fields.fail()) << line;
         EXPECT_EQ(frame, rows);
         EXPECT_NEAR(total, update + draw, 2e-4) << line;
-        EXPECT_GE(pixels, 64 * 96);
+        EXPECT_GE(pixels, rows == 0 ? 64 * 96 : 0);
         ++rows;
     }
     EXPECT_EQ(rows, 30);

@@ -150,6 +150,106 @@ TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
     EXPECT_LT(queuedPixels, wholePixels) << "nothing was left out";
 }
 
+// Frame after frame on one picture, each a little changed from the one before: a shape moved, added,
+// taken away or coloured anew, a clip or the clear changed, a texture's texels changed under a new
+// version (or, for a texture of unknown identity, under none), a shape drawn over without a clear, or
+// nothing at all.
+// Each frame must give the bytes of its shapes drawn one by one over the clear on a fresh picture,
+// while the bands of rows nothing changed in are left alone.
+TEST(QueuedFrame, FramesLeaveAloneTheBandsNothingChangedInAndNoOthers) {
+    // Four bands of rows: 32, 32, 32 and 4.
+    constexpr int WIDTH = 37, HEIGHT = 100, FRAMES = 600;
+    std::mt19937 rng(1225);
+    std::vector<OwnedTexture> textures;
+    for (int i = 0; i < 4; ++i) textures.push_back(randomTexture(rng));
+    // Texture 3 is of unknown identity.
+    for (std::size_t i = 0; i < 3; ++i) textures[i].summarised.id = textures[i].plain.id = i + 1;
+    std::vector<Shape> shapes;
+    for (int i = 0; i < 6; ++i) shapes.push_back(randomShape(rng, 4, WIDTH, HEIGHT));
+    // Small shapes, so that most frames change some bands only.
+    auto small = [&] {
+        Shape s = randomShape(rng, 4, WIDTH, HEIGHT);
+        const float dy = std::uniform_real_distribution<float>(-4.0f, float(HEIGHT))(rng);
+        for (Vertex& v : s.corners) v.y = dy + (v.y - s.corners[0].y) / 8;
+        return s;
+    };
+    Color4B clear(20, 30, 40, 255);
+    std::vector<std::uint8_t> picture(std::size_t(WIDTH) * HEIGHT * 4, 0x5a);
+    SoftwareRasterizer frame(picture.data(), WIDTH, HEIGHT, WIDTH * 4);
+    std::uint64_t stillFramesKept = 0;
+    for (int f = 0; f < FRAMES; ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        const unsigned change = rng() % 11;
+        bool still = false;
+        if (change == 0) {
+            shapes[rng() % shapes.size()] = small();
+        } else if (change == 1 && shapes.size() < 10) {
+            shapes.insert(shapes.begin() + std::ptrdiff_t(rng() % (shapes.size() + 1)), small());
+        } else if (change == 2 && shapes.size() > 2) {
+            shapes.erase(shapes.begin() + std::ptrdiff_t(rng() % shapes.size()));
+        } else if (change == 3) {
+            Shape& s = shapes[rng() % shapes.size()];
+            s.clip.x += 1;
+        } else if (change == 4) {
+            clear = randomColour(rng);
+        } else if (change == 5) {
+            // New texels: under a new version where the texture is known, silently where it is not.
+            OwnedTexture& t = textures[rng() % textures.size()];
+            t.texels[rng() % t.texels.size()] ^= 0x40;
+            ve::scanTexelRows(t.texels.data(), t.plain.width, t.plain.height, t.rows);
+            if (t.summarised.id != 0) ++t.summarised.version, ++t.plain.version;
+        } else if (change == 6) {
+            const Color4B c = randomColour(rng);
+            for (Vertex& v : shapes[rng() % shapes.size()].corners) v.color = c;
+        } else if (change == 7) {
+            // Part of a frame drawn over the last whole one, queued or at once: the picture no longer holds it.
+            const bool queued = rng() % 2 == 0;
+            draw(frame, small(), textures, queued);
+            if (queued) frame.drawQueued();
+        } else {
+            still = true;
+        }
+
+        std::vector<std::uint8_t> expected(picture.size());
+        for (std::size_t i = 0; i < expected.size(); i += 4)
+            expected[i] = clear.r, expected[i + 1] = clear.g, expected[i + 2] = clear.b, expected[i + 3] = clear.a;
+        SoftwareRasterizer one(expected.data(), WIDTH, HEIGHT, WIDTH * 4);
+        for (const Shape& s : shapes) draw(one, s, textures, false);
+        const std::uint64_t keptBefore = frame.bandsKept();
+        for (const Shape& s : shapes) draw(frame, s, textures, true);
+        frame.drawQueued(&clear);
+        ASSERT_EQ(picture, expected);
+        if (still) stillFramesKept += frame.bandsKept() - keptBefore;
+    }
+    EXPECT_GT(stillFramesKept, 0u) << "no band was ever left alone";
+    EXPECT_LT(frame.bandsKept(), std::uint64_t(FRAMES) * 4) << "every band was left alone";
+}
+
+TEST(QueuedFrame, KeepsEveryBandOfAStillFrameAndRedrawsTheBandsOfAChangedTexture) {
+    // An opaque 4 × 4 picture in the top band of a 10 × 40 frame (bands of 32 and 8 rows), a colour in the other.
+    std::vector<std::uint8_t> texels(4 * 4 * 4, 200), picture(10 * 40 * 4);
+    for (std::size_t i = 3; i < texels.size(); i += 4) texels[i] = 255;
+    SoftwareRasterizer::Texture known{texels.data(), 4, 4, nullptr, 7, 1};
+    SoftwareRasterizer raster(picture.data(), 10, 40, 10 * 4);
+    const Color4B white(255, 255, 255, 255), red(255, 0, 0, 255), clear(0, 0, 0, 255);
+    auto frame = [&](const SoftwareRasterizer::Texture& texture) {
+        raster.queueParallelogram(&texture, {2, 6, 0, 1, white}, {6, 6, 1, 1, white}, {6, 2, 1, 0, white},
+                                  {2, 2, 0, 0, white}, Blend::Over);
+        raster.queueTriangle(nullptr, {0, 34, 0, 0, red}, {9, 34, 0, 0, red}, {0, 39, 0, 0, red}, Blend::Over);
+        raster.drawQueued(&clear);
+        return raster.bandsKept();
+    };
+    EXPECT_EQ(frame(known), 0u) << "the first frame";
+    EXPECT_EQ(frame(known), 2u) << "the same frame again";
+    texels[0] = 9;
+    known.version = 2;
+    EXPECT_EQ(frame(known), 3u) << "a new version of the picture: its band drawn again";
+    EXPECT_EQ(picture[std::size_t(2 * 10 + 2) * 4], 9);
+    SoftwareRasterizer::Texture unknown{texels.data(), 4, 4, nullptr, 0, 0};
+    frame(unknown);
+    EXPECT_EQ(frame(unknown), 5u) << "a picture of unknown identity: its band drawn every frame";
+}
+
 // One texture of 16 × 16 texels per case, shown at its own size over a 32 × 32 opaque backdrop.
 TEST(QueuedFrame, LeavesOutWhatALaterOpaqueShapeCoversAndClearTexels) {
     struct Case {
