@@ -542,6 +542,8 @@ struct SoftwareRasterizer::ShapeKey {
     PixelRect clip;
     bool textured = false;
     std::uint64_t textureId = 0, textureVersion = 0;
+    // Columns the shape may draw in: its corners' reach, a pixel wider, within the clip.
+    int columnsFrom = 0, columnsTo = 0;
 };
 
 // One row of a shape: `count` pixels from column x, the attributes at the first one.
@@ -612,7 +614,7 @@ void keepCovered(std::int32_t& a0, std::int32_t& a1, std::int32_t b0, std::int32
 } // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(std::uint8_t* pixels, int width, int height, int pitch)
-    : _pixels(pixels), _width(width), _height(height), _pitch(pitch), _clip{0, 0, width, height} {}
+    : _pixels(pixels), _width(width), _height(height), _pitch(pitch), _clip{0, 0, width, height}, _columnsTo(width) {}
 
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
@@ -810,12 +812,16 @@ inline void SoftwareRasterizer::fillPart(const Shape& shape, const RowSpan& row,
         _pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(row.x + from) * 4, to - from, span);
 }
 
-// A row of a shape but for the columns [hideFrom, hideTo) (which a later shape covers) and its clear ends.
+// A row of a shape but for the columns [hideFrom, hideTo) (which a later shape covers) and its clear ends,
+// within the columns being drawn.
 void SoftwareRasterizer::fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo) {
-    int from = 0, to = row.count;
+    int from = std::max(0, _columnsFrom - row.x), to = std::min(row.count, _columnsTo - row.x);
+    if (from >= to) return;
     if (shape.skipsClear && row.steady) {
         const TexelRow& texels = texelRowOf(shape, row);
-        stepsReading(shape, row, texels.firstShown, texels.lastShown, from, to);
+        int shownFrom = 0, shownTo = row.count;
+        stepsReading(shape, row, texels.firstShown, texels.lastShown, shownFrom, shownTo);
+        from = std::max(from, shownFrom), to = std::min(to, shownTo);
     }
     const int hide0 = std::clamp(hideFrom - row.x, from, to), hide1 = std::clamp(hideTo - row.x, hide0, to);
     if (hide0 >= hide1) {
@@ -848,16 +854,16 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     key.clip = _clip;
     key.textured = texture && texture->rgba && texture->width > 0 && texture->height > 0;
     if (key.textured) key.textureId = texture->id, key.textureVersion = texture->version;
+    double left = corners[0]->x, right = corners[0]->x;
+    for (int i = 1; i < count; ++i) left = std::min(left, double(corners[i]->x)), right = std::max(right, double(corners[i]->x));
+    key.columnsFrom = int(std::clamp(std::floor(left) - 1, double(_clip.x), double(_clip.x + _clip.w)));
+    key.columnsTo = int(std::clamp(std::ceil(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
 }
 
-bool SoftwareRasterizer::bandAsLastFrame(std::size_t band, std::uint32_t clear) const {
-    if (!_lastKept || clear != _lastClear || band + 1 >= _lastBandStart.size()) return false;
-    const std::size_t lastFrom = _lastBandStart[band], lastCount = _lastBandStart[band + 1] - lastFrom;
-    const std::size_t from = _frameBandStart[band];
-    if (lastCount != _frameBandShapes.size() - from) return false;
-    for (std::size_t k = 0; k < lastCount; ++k) {
-        const ShapeKey& a = _keys[std::size_t(_frameBandShapes[from + k])];
-        const ShapeKey& b = _lastKeys[std::size_t(_lastBandShapes[lastFrom + k])];
+SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, std::uint32_t clear, int& from,
+                                                              int& to) const {
+    if (!_lastKept || clear != _lastClear || band + 1 >= _lastBandStart.size()) return BandChange::All;
+    auto same = [](const ShapeKey& a, const ShapeKey& b) {
         if (a.textured && a.textureId == 0) return false;
         if (a.count != b.count || a.blend != b.blend || !(a.clip == b.clip) || a.textured != b.textured ||
             a.textureId != b.textureId || a.textureVersion != b.textureVersion)
@@ -868,8 +874,28 @@ bool SoftwareRasterizer::bandAsLastFrame(std::size_t band, std::uint32_t clear) 
                 !(p.color == q.color))
                 return false;
         }
-    }
-    return true;
+        return true;
+    };
+    const int* last = _lastBandShapes.data() + _lastBandStart[band];
+    const std::size_t lastCount = _lastBandStart[band + 1] - _lastBandStart[band];
+    const int* now = _frameBandShapes.data() + _frameBandStart[band];
+    const std::size_t count = _frameBandShapes.size() - _frameBandStart[band];
+    auto lastKey = [&](std::size_t k) -> const ShapeKey& { return _lastKeys[std::size_t(last[k])]; };
+    auto key = [&](std::size_t k) -> const ShapeKey& { return _keys[std::size_t(now[k])]; };
+    // The shapes the two frames share at the start and at the end of the band; those in between differ.
+    std::size_t before = 0, after = 0;
+    while (before < count && before < lastCount && same(key(before), lastKey(before))) ++before;
+    while (after < count - before && after < lastCount - before &&
+           same(key(count - 1 - after), lastKey(lastCount - 1 - after)))
+        ++after;
+    // Where no shape that differs reaches, the same shapes in the same order leave the same pixels.
+    from = _width, to = 0;
+    for (std::size_t k = before; k < count - after; ++k)
+        from = std::min(from, key(k).columnsFrom), to = std::max(to, key(k).columnsTo);
+    for (std::size_t k = before; k < lastCount - after; ++k)
+        from = std::min(from, lastKey(k).columnsFrom), to = std::max(to, lastKey(k).columnsTo);
+    if (from >= to) return BandChange::None;
+    return BandChange::Columns;
 }
 
 void SoftwareRasterizer::clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo) {
@@ -877,14 +903,15 @@ void SoftwareRasterizer::clearRowAround(int y, std::uint32_t colour, int keepFro
     auto fill = [&](int from, int to) {
         for (int x = from; x < to; ++x) store(line + std::size_t(x) * 4, colour);
     };
-    keepFrom = std::clamp(keepFrom, 0, _width);
-    keepTo = std::clamp(keepTo, keepFrom, _width);
+    const int first = std::max(0, _columnsFrom), end = std::min(_width, _columnsTo);
+    keepFrom = std::clamp(keepFrom, first, std::max(first, end));
+    keepTo = std::clamp(keepTo, keepFrom, std::max(first, end));
     if (keepFrom >= keepTo) {
-        fill(0, _width);
+        fill(first, end);
         return;
     }
-    fill(0, keepFrom);
-    fill(keepTo, _width);
+    fill(first, keepFrom);
+    fill(keepTo, end);
 }
 
 void SoftwareRasterizer::drawQueued(const Color4B* clear) {
@@ -903,12 +930,24 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
             if (_queue[std::size_t(i)].firstRow < bandEnd && _queue[std::size_t(i)].endRow > bandTop)
                 _bandShapes.push_back(i);
         }
-        // Cleared and drawn with the same shapes as the picture shows already: nothing would change.
+        // Where the shapes are those the picture shows already, nothing would change: the band is left
+        // alone, or all but the columns a changed shape reaches.
         _frameBandStart.push_back(_frameBandShapes.size());
         _frameBandShapes.insert(_frameBandShapes.end(), _bandShapes.begin(), _bandShapes.end());
-        if (clear && bandAsLastFrame(_frameBandStart.size() - 1, clearWord)) {
+        int from = 0, to = _width;
+        const BandChange change = clear ? bandChange(_frameBandStart.size() - 1, clearWord, from, to) : BandChange::All;
+        if (change == BandChange::None) {
             ++_bandsKept;
             continue;
+        }
+        _columnsFrom = from, _columnsTo = to;
+        if (change == BandChange::Columns) {
+            // Shapes that do not reach those columns have nothing to draw there, nor to hide.
+            auto outside = [&](int i) {
+                const ShapeKey& key = _keys[std::size_t(i)];
+                return key.columnsTo <= from || key.columnsFrom >= to;
+            };
+            _bandShapes.erase(std::remove_if(_bandShapes.begin(), _bandShapes.end(), outside), _bandShapes.end());
         }
         // From the last shape back: what the shapes after each one cover on each row of the band.
         const std::size_t shapes = _bandShapes.size();
@@ -959,6 +998,7 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
             }
         }
     }
+    _columnsFrom = 0, _columnsTo = _width;
     // Only a whole frame can be left alone band by band; shapes drawn over one without a clear change
     // what the picture holds.
     _lastKept = clear != nullptr;

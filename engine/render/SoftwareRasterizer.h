@@ -91,7 +91,10 @@ private:
     void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     void queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     bool rowOf(const Shape& shape, int y, RowSpan& row) const;
-    bool bandAsLastFrame(std::size_t band, std::uint32_t clear) const;
+    // How much of a band of a whole frame needs drawing, given the last whole frame: none, the columns
+    // [from, to), or all.
+    enum class BandChange { None, Columns, All };
+    BandChange bandChange(std::size_t band, std::uint32_t clear, int& from, int& to) const;
     void fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to);
     void fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo);
     void clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo);
@@ -101,6 +104,8 @@ private:
     PixelRect _clip;
     std::uint64_t _pixelsDrawn = 0;
     std::vector<Shape> _queue;
+    // The columns drawQueued is drawing of the band at hand; all of them otherwise.
+    int _columnsFrom = 0, _columnsTo = 0;
     std::vector<ShapeKey> _keys;  // what each queued shape was made from
     // The last frame drawn whole while the picture still holds it: its shapes, and for each band the
     // ones that crossed it (a band's shapes are _lastBandShapes[_lastBandStart[b]] up to the next band's).

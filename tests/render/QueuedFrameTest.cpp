@@ -155,7 +155,8 @@ TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
 // version (or, for a texture of unknown identity, under none), a shape drawn over without a clear, or
 // nothing at all.
 // Each frame must give the bytes of its shapes drawn one by one over the clear on a fresh picture,
-// while the bands of rows nothing changed in are left alone.
+// while the bands of rows nothing changed in are left alone, and in the others the columns no changed
+// shape reaches.
 TEST(QueuedFrame, FramesLeaveAloneTheBandsNothingChangedInAndNoOthers) {
     // Four bands of rows: 32, 32, 32 and 4.
     constexpr int WIDTH = 37, HEIGHT = 100, FRAMES = 600;
@@ -166,11 +167,17 @@ TEST(QueuedFrame, FramesLeaveAloneTheBandsNothingChangedInAndNoOthers) {
     for (std::size_t i = 0; i < 3; ++i) textures[i].summarised.id = textures[i].plain.id = i + 1;
     std::vector<Shape> shapes;
     for (int i = 0; i < 6; ++i) shapes.push_back(randomShape(rng, 4, WIDTH, HEIGHT));
-    // Small shapes, so that most frames change some bands only.
+    // Small shapes, so that most frames change some bands only, and often some columns only.
     auto small = [&] {
         Shape s = randomShape(rng, 4, WIDTH, HEIGHT);
         const float dy = std::uniform_real_distribution<float>(-4.0f, float(HEIGHT))(rng);
-        for (Vertex& v : s.corners) v.y = dy + (v.y - s.corners[0].y) / 8;
+        const float dx = std::uniform_real_distribution<float>(-4.0f, float(WIDTH))(rng);
+        const bool narrow = rng() % 2 == 0;
+        const Vertex first = s.corners[0];
+        for (Vertex& v : s.corners) {
+            v.y = dy + (v.y - first.y) / 8;
+            if (narrow) v.x = dx + (v.x - first.x) / 6;
+        }
         return s;
     };
     Color4B clear(20, 30, 40, 255);
@@ -225,17 +232,20 @@ TEST(QueuedFrame, FramesLeaveAloneTheBandsNothingChangedInAndNoOthers) {
     EXPECT_LT(frame.bandsKept(), std::uint64_t(FRAMES) * 4) << "every band was left alone";
 }
 
-TEST(QueuedFrame, KeepsEveryBandOfAStillFrameAndRedrawsTheBandsOfAChangedTexture) {
-    // An opaque 4 × 4 picture in the top band of a 10 × 40 frame (bands of 32 and 8 rows), a colour in the other.
-    std::vector<std::uint8_t> texels(4 * 4 * 4, 200), picture(10 * 40 * 4);
+TEST(QueuedFrame, KeepsEveryBandOfAStillFrameAndRedrawsOnlyWhatChanged) {
+    // An opaque 4 × 4 picture in the top band of a 40 × 40 frame (bands of 32 and 8 rows), a red
+    // triangle in the other.
+    std::vector<std::uint8_t> texels(4 * 4 * 4, 200), picture(40 * 40 * 4);
     for (std::size_t i = 3; i < texels.size(); i += 4) texels[i] = 255;
     SoftwareRasterizer::Texture known{texels.data(), 4, 4, nullptr, 7, 1};
-    SoftwareRasterizer raster(picture.data(), 10, 40, 10 * 4);
+    SoftwareRasterizer raster(picture.data(), 40, 40, 40 * 4);
     const Color4B white(255, 255, 255, 255), red(255, 0, 0, 255), clear(0, 0, 0, 255);
+    float redX = 0;
     auto frame = [&](const SoftwareRasterizer::Texture& texture) {
         raster.queueParallelogram(&texture, {2, 6, 0, 1, white}, {6, 6, 1, 1, white}, {6, 2, 1, 0, white},
                                   {2, 2, 0, 0, white}, Blend::Over);
-        raster.queueTriangle(nullptr, {0, 34, 0, 0, red}, {9, 34, 0, 0, red}, {0, 39, 0, 0, red}, Blend::Over);
+        raster.queueTriangle(nullptr, {redX, 34, 0, 0, red}, {redX + 9, 34, 0, 0, red}, {redX, 39, 0, 0, red},
+                             Blend::Over);
         raster.drawQueued(&clear);
         return raster.bandsKept();
     };
@@ -244,10 +254,17 @@ TEST(QueuedFrame, KeepsEveryBandOfAStillFrameAndRedrawsTheBandsOfAChangedTexture
     texels[0] = 9;
     known.version = 2;
     EXPECT_EQ(frame(known), 3u) << "a new version of the picture: its band drawn again";
-    EXPECT_EQ(picture[std::size_t(2 * 10 + 2) * 4], 9);
+    EXPECT_EQ(picture[std::size_t(2 * 40 + 2) * 4], 9);
     SoftwareRasterizer::Texture unknown{texels.data(), 4, 4, nullptr, 0, 0};
     frame(unknown);
     EXPECT_EQ(frame(unknown), 5u) << "a picture of unknown identity: its band drawn every frame";
+    frame(known);
+    const std::uint64_t before = raster.pixelsDrawn();
+    redX = 1;
+    EXPECT_EQ(frame(known), 7u) << "the triangle moved: the picture's band left alone";
+    EXPECT_LE(raster.pixelsDrawn() - before, 12u * 8u) << "only the columns the triangle reaches, then and now";
+    EXPECT_EQ(picture[std::size_t(35 * 40 + 0) * 4], 0) << "where it was";
+    EXPECT_EQ(picture[std::size_t(35 * 40 + 1) * 4], 255) << "where it is";
 }
 
 // One texture of 16 × 16 texels per case, shown at its own size over a 32 × 32 opaque backdrop.
