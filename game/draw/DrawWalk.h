@@ -51,6 +51,23 @@ void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::
     for (const DrawRect& rect : rects) {
         const std::int64_t y0 = std::max<std::int64_t>(rect.minY, 1);
         const std::int64_t y1 = std::min<std::int64_t>(rect.maxY, height);
+        // A round dab whose rows all lie inside the picture and the rectangle, the usual case: no row
+        // needs clipping.
+        if (rect.isRound && tabled) {
+            const auto rows = std::int64_t(halfWidths.size());
+            const std::int64_t widest = rows > 0 ? halfWidths[0] : 0;
+            const std::int64_t cx = rect.centerX, cy = rect.centerY;
+            if (cy - (rows - 1) >= y0 && cy + (rows - 1) <= y1 && cx - widest >= std::max<std::int64_t>(rect.minX, 0) &&
+                cx + widest <= std::min<std::int64_t>(rect.maxX, std::int64_t(width) - 1)) {
+                for (std::int64_t dy = 1 - rows; dy < rows; ++dy) {
+                    const std::int64_t k = halfWidths[std::size_t(dy < 0 ? -dy : dy)];
+                    const std::int64_t y = cy + dy;
+                    const std::int64_t index = 4 * ((std::int64_t(height) - y) * width + cx - k);
+                    visit(rect, Span{std::int32_t(y), std::int32_t(cx - k), std::int32_t(cx + k), index});
+                }
+                continue;
+            }
+        }
         for (std::int64_t y = y0; y <= y1; ++y) {
             std::int64_t x0 = std::max<std::int64_t>(rect.minX, 0);
             std::int64_t x1 = std::min<std::int64_t>(rect.maxX, std::int64_t(width) - 1);
