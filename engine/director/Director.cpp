@@ -1,6 +1,7 @@
 // The frame step and the running scene.
 #include "engine/director/Director.h"
 
+#include "engine/core/CpuLevel.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/director/View.h"
 #include "engine/scene/RenderTexture.h"
@@ -117,6 +118,8 @@ void Director::reset() {
     _displayStats = false;
     _endRequested = false;
     _renderer = nullptr;
+    // A test may have held the drawing to narrower vector registers.
+    cpu::capLevel(cpu::Level::Avx512);
     _totalTime = 0;
     _totalFrames = 0;
 }

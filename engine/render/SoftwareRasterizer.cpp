@@ -16,6 +16,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/core/CpuLevel.h"
+
 namespace ve {
 namespace {
 
@@ -171,11 +173,6 @@ __attribute__((target("avx2"))) int blendRowOverAvx2(std::uint8_t* out, const st
     }
     return i;
 }
-
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 // Fixed point with 32 fraction bits. Values are stepped in unsigned arithmetic so that the absurd
@@ -274,7 +271,7 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
 #if defined(__SSE2__)
                 if constexpr (B == Blend::Over && FOUR_AT_ONCE) {
 #if defined(VELMORA_RASTER_AVX2)
-                    if (hasAvx2()) {
+                    if (cpu::has(cpu::Level::Avx2)) {
                         i = blendRowOverAvx2(out, in, count);
                         out += 4 * i, in += 4 * i;
                     }
@@ -429,7 +426,7 @@ void fillSolidOver(std::uint8_t* out, int count, const Span& span) {
     }
     int i = 0;
 #if defined(VELMORA_RASTER_AVX2)
-    if (FOUR_AT_ONCE && hasAvx2()) {
+    if (FOUR_AT_ONCE && cpu::has(cpu::Level::Avx2)) {
         i = mixRowAvx2(out, count, source | ALPHA_MASK, fractionOf256(a));
         out += 4 * i;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/CpuLevel.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The 512-bit headers leave lanes undefined on purpose, which the compiler takes for uninitialised reads.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -14,11 +16,7 @@ namespace pixelrows {
 #if defined(VELMORA_PIXEL_AVX512)
 #define VELMORA_WIDE __attribute__((target("avx512f,avx512bw,avx512vl")))
 
-bool hasWideRows() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl");
-    return has;
-}
+bool hasWideRows() { return ve::cpu::has(ve::cpu::Level::Avx512); }
 
 namespace {
 

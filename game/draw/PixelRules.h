@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/CpuLevel.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -103,17 +105,12 @@ __attribute__((target("avx2"))) inline void blendEightPixelsAvx2(std::uint8_t* i
     const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(init), ordered);
 }
-
-inline bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 // blendFourPixelsVector on eight neighbouring pixels, at once where the processor allows.
 inline void blendEightPixels(std::uint8_t* init, const std::uint8_t* draw, const float* keep, const float* weight) {
 #if defined(VELMORA_PIXEL_AVX2)
-    if (hasAvx2()) {
+    if (ve::cpu::has(ve::cpu::Level::Avx2)) {
         blendEightPixelsAvx2(init, draw, keep, weight);
         return;
     }

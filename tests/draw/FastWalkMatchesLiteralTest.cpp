@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "support/CpuLevels.h"
+
 namespace {
 
 struct Pic {
@@ -65,44 +67,48 @@ void literalWalk(const std::vector<DrawRect>& rects, Pic& init, const Pic& draw,
 } // namespace
 
 TEST_F(DrawTest, FastWalkEqualsTheLiteralRulesOnRandomStrokes) {
-    std::mt19937 rng(20261223);
-    auto noise = [&rng](int, int) {
-        return Rgba{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
-    };
-    const int W = 61, H = 47;
-    writePicture("init.png", W, H, noise);
-    writePicture("draw.png", W, H, noise);
-    writePicture("mask.png", W, H, [&rng](int, int) { return Rgba{0, 0, 0, std::uint8_t(rng() % 3 == 0 ? 0 : 255)}; });
+    for (ve::cpu::Level level : runnableCpuLevels()) {
+        CpuLevelCap cap(level);
+        SCOPED_TRACE(cpuLevelName(level));
+        std::mt19937 rng(20261223);
+        auto noise = [&rng](int, int) {
+            return Rgba{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
+        };
+        const int W = 61, H = 47;
+        writePicture("init.png", W, H, noise);
+        writePicture("draw.png", W, H, noise);
+        writePicture("mask.png", W, H, [&rng](int, int) { return Rgba{0, 0, 0, std::uint8_t(rng() % 3 == 0 ? 0 : 255)}; });
 
-    for (DRAWTYPE type : {DRAWTYPE_COPY, DRAWTYPE_COVER, DRAWTYPE_CLEAR}) {
-        for (const char* mask : {"", "mask.png"}) {
-            TestManager* manager = TestManager::make();
-            std::uniform_int_distribution<int> radiusPick(1, 14);
-            const int radius = radiusPick(rng);
-            manager->addDrawImage(nullptr, "init.png", "draw.png", mask, type, radius, true);
-            Pic reference = copyOf(manager->getInitImage());
-            const Pic draw = copyOf(manager->getDrawImage());
-            const Pic maskPic = manager->getRangeImage() ? copyOf(manager->getRangeImage()) : Pic{};
-            const Pic* maskRef = manager->getRangeImage() ? &maskPic : nullptr;
+        for (DRAWTYPE type : {DRAWTYPE_COPY, DRAWTYPE_COVER, DRAWTYPE_CLEAR}) {
+            for (const char* mask : {"", "mask.png"}) {
+                TestManager* manager = TestManager::make();
+                std::uniform_int_distribution<int> radiusPick(1, 14);
+                const int radius = radiusPick(rng);
+                manager->addDrawImage(nullptr, "init.png", "draw.png", mask, type, radius, true);
+                Pic reference = copyOf(manager->getInitImage());
+                const Pic draw = copyOf(manager->getDrawImage());
+                const Pic maskPic = manager->getRangeImage() ? copyOf(manager->getRangeImage()) : Pic{};
+                const Pic* maskRef = manager->getRangeImage() ? &maskPic : nullptr;
 
-            // A stroke that wanders past every edge of the picture.
-            std::uniform_real_distribution<float> coord(-20.0f, 80.0f);
-            manager->onBeganTouch(ve::Vec2(coord(rng), coord(rng)));
-            for (int s = 0; s < 12; ++s) manager->onMovedTouch(ve::Vec2(coord(rng), coord(rng)), true);
-            manager->onEndTouch();
-            for (int batches = 0; !manager->getPendingRects().empty(); ++batches) {
-                ASSERT_LT(batches, 1000) << "the queue of dabs never drains";
-                const std::size_t k = std::min<std::size_t>(manager->getPendingRects().size(),
-                                                            type == DRAWTYPE_COVER ? 50 : 100);
-                std::vector<DrawRect> batch(manager->getPendingRects().begin(),
-                                            manager->getPendingRects().begin() + long(k));
-                literalWalk(batch, reference, draw, maskRef, radius, type);
-                manager->update(0.05f);
-                ASSERT_EQ(copyOf(manager->getInitImage()).bytes, reference.bytes)
-                    << "mode " << type << " mask '" << mask << "' radius " << radius;
+                // A stroke that wanders past every edge of the picture.
+                std::uniform_real_distribution<float> coord(-20.0f, 80.0f);
+                manager->onBeganTouch(ve::Vec2(coord(rng), coord(rng)));
+                for (int s = 0; s < 12; ++s) manager->onMovedTouch(ve::Vec2(coord(rng), coord(rng)), true);
+                manager->onEndTouch();
+                for (int batches = 0; !manager->getPendingRects().empty(); ++batches) {
+                    ASSERT_LT(batches, 1000) << "the queue of dabs never drains";
+                    const std::size_t k = std::min<std::size_t>(manager->getPendingRects().size(),
+                                                                type == DRAWTYPE_COVER ? 50 : 100);
+                    std::vector<DrawRect> batch(manager->getPendingRects().begin(),
+                                                manager->getPendingRects().begin() + long(k));
+                    literalWalk(batch, reference, draw, maskRef, radius, type);
+                    manager->update(0.05f);
+                    ASSERT_EQ(copyOf(manager->getInitImage()).bytes, reference.bytes)
+                        << "mode " << type << " mask '" << mask << "' radius " << radius;
+                }
+                manager->clearDrawImage("init.png");
+                manager->release();
             }
-            manager->clearDrawImage("init.png");
-            manager->release();
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "game/draw/PixelRows.h"
 #include "game/draw/PixelRules.h"
+#include "support/CpuLevels.h"
 
 namespace {
 
@@ -109,53 +110,57 @@ struct BatchCase {
 };
 
 TEST_F(DrawTest, BatchesOfEveryModeEqualTheOnePixelOperations) {
-    std::mt19937 rng(7);
-    auto noise = [&rng](int, int) {
-        return Rgba{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
-    };
-    writePicture("init.png", 70, 50, noise);
-    writePicture("draw.png", 70, 50, noise);
-    writePicture("small.png", 70, 31, noise);  // ends 19 rows early
-    writePicture("narrow.png", 33, 50, noise);  // the same bytes as 70 x 23.6 rows
-    writePicture("mask.png", 70, 50, [&rng](int, int) { return Rgba{0, 0, 0, std::uint8_t(rng() % 3 ? 255 : 0)}; });
+    for (ve::cpu::Level level : runnableCpuLevels()) {
+        CpuLevelCap cap(level);
+        SCOPED_TRACE(cpuLevelName(level));
+        std::mt19937 rng(7);
+        auto noise = [&rng](int, int) {
+            return Rgba{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
+        };
+        writePicture("init.png", 70, 50, noise);
+        writePicture("draw.png", 70, 50, noise);
+        writePicture("small.png", 70, 31, noise);  // ends 19 rows early
+        writePicture("narrow.png", 33, 50, noise);  // the same bytes as 70 x 23.6 rows
+        writePicture("mask.png", 70, 50, [&rng](int, int) { return Rgba{0, 0, 0, std::uint8_t(rng() % 3 ? 255 : 0)}; });
 
-    std::vector<DrawRect> overlapping;
-    for (int i = 0; i < 40; ++i) overlapping.push_back(dab(30 + i % 3, 25 + i % 2, 13));
-    const std::vector<BatchCase> cases = {
-        {"dabs on one spot", 70, 50, "", 13, overlapping},
-        {"dabs over every edge", 70, 50, "", 17,
-         {dab(0, 25, 17), dab(69, 25, 17), dab(35, 0, 17), dab(35, 50, 17), dab(-5, -5, 17), dab(75, 55, 17),
-          dab(2, 48, 17)}},
-        {"strips, along and across, past the edges", 70, 50, "", 20,
-         {strip(-20, 20, 10, 10, 0, 10), strip(15, 15, -20, 20, 15, 0), strip(50, 90, 49, 51, 70, 50),
-          strip(3, 13, 5, 45, 8, 25), strip(0, 69, 1, 1, 35, 1), strip(0, 69, 1, 1, 35, 1),
-          strip(11, 32, 40, 40, 11, 40)}},  // one past the radius: a negative cover weight
-        {"a mask", 70, 50, "mask.png", 15, {dab(20, 20, 15), dab(28, 24, 15), strip(0, 69, 30, 33, 35, 31)}},
-        {"a draw picture with fewer rows", 70, 31, "", 15, {dab(20, 20, 15), dab(40, 25, 15), strip(0, 69, 18, 22, 35, 20)}},
-        {"a narrower draw picture", 33, 50, "", 15, {dab(60, 26, 15), dab(10, 30, 15), strip(0, 69, 25, 28, 35, 26)}},
-    };
-    for (DRAWTYPE type : {DRAWTYPE_COPY, DRAWTYPE_COVER, DRAWTYPE_CLEAR}) {
-        for (const BatchCase& c : cases) {
-            const std::string draw = c.drawH == 31 ? "small.png" : c.drawW == 33 ? "narrow.png" : "draw.png";
-            TestManager* walked = TestManager::make();
-            TestManager* literal = TestManager::make();
-            walked->addDrawImage(nullptr, "init.png", draw, c.mask, type, c.radius, false);
-            literal->addDrawImage(nullptr, "init.png", draw, c.mask, type, c.radius, false);
-            walked->setBatch(c.rects);
-            switch (type) {
-            case DRAWTYPE_COPY: walked->drawCopyData(); break;
-            case DRAWTYPE_COVER: walked->drawCoverData(); break;
-            default: walked->drawClearData(); break;
+        std::vector<DrawRect> overlapping;
+        for (int i = 0; i < 40; ++i) overlapping.push_back(dab(30 + i % 3, 25 + i % 2, 13));
+        const std::vector<BatchCase> cases = {
+            {"dabs on one spot", 70, 50, "", 13, overlapping},
+            {"dabs over every edge", 70, 50, "", 17,
+             {dab(0, 25, 17), dab(69, 25, 17), dab(35, 0, 17), dab(35, 50, 17), dab(-5, -5, 17), dab(75, 55, 17),
+              dab(2, 48, 17)}},
+            {"strips, along and across, past the edges", 70, 50, "", 20,
+             {strip(-20, 20, 10, 10, 0, 10), strip(15, 15, -20, 20, 15, 0), strip(50, 90, 49, 51, 70, 50),
+              strip(3, 13, 5, 45, 8, 25), strip(0, 69, 1, 1, 35, 1), strip(0, 69, 1, 1, 35, 1),
+              strip(11, 32, 40, 40, 11, 40)}},  // one past the radius: a negative cover weight
+            {"a mask", 70, 50, "mask.png", 15, {dab(20, 20, 15), dab(28, 24, 15), strip(0, 69, 30, 33, 35, 31)}},
+            {"a draw picture with fewer rows", 70, 31, "", 15, {dab(20, 20, 15), dab(40, 25, 15), strip(0, 69, 18, 22, 35, 20)}},
+            {"a narrower draw picture", 33, 50, "", 15, {dab(60, 26, 15), dab(10, 30, 15), strip(0, 69, 25, 28, 35, 26)}},
+        };
+        for (DRAWTYPE type : {DRAWTYPE_COPY, DRAWTYPE_COVER, DRAWTYPE_CLEAR}) {
+            for (const BatchCase& c : cases) {
+                const std::string draw = c.drawH == 31 ? "small.png" : c.drawW == 33 ? "narrow.png" : "draw.png";
+                TestManager* walked = TestManager::make();
+                TestManager* literal = TestManager::make();
+                walked->addDrawImage(nullptr, "init.png", draw, c.mask, type, c.radius, false);
+                literal->addDrawImage(nullptr, "init.png", draw, c.mask, type, c.radius, false);
+                walked->setBatch(c.rects);
+                switch (type) {
+                case DRAWTYPE_COPY: walked->drawCopyData(); break;
+                case DRAWTYPE_COVER: walked->drawCoverData(); break;
+                default: walked->drawClearData(); break;
+                }
+                onePixelAtATime(literal, c.rects, type);
+                const ve::Image* a = walked->getInitImage();
+                const ve::Image* b = literal->getInitImage();
+                EXPECT_EQ(std::vector<std::uint8_t>(a->getData(), a->getData() + a->getDataLen()),
+                          std::vector<std::uint8_t>(b->getData(), b->getData() + b->getDataLen()))
+                    << "mode " << type << ", " << c.name;
+                EXPECT_EQ(walked->isChanged(), literal->isChanged()) << "mode " << type << ", " << c.name;
+                walked->release();
+                literal->release();
             }
-            onePixelAtATime(literal, c.rects, type);
-            const ve::Image* a = walked->getInitImage();
-            const ve::Image* b = literal->getInitImage();
-            EXPECT_EQ(std::vector<std::uint8_t>(a->getData(), a->getData() + a->getDataLen()),
-                      std::vector<std::uint8_t>(b->getData(), b->getData() + b->getDataLen()))
-                << "mode " << type << ", " << c.name;
-            EXPECT_EQ(walked->isChanged(), literal->isChanged()) << "mode " << type << ", " << c.name;
-            walked->release();
-            literal->release();
         }
     }
 }
