@@ -852,7 +852,10 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     key.textured = texture && texture->rgba && texture->width > 0 && texture->height > 0;
     if (key.textured) key.textureId = texture->id, key.textureVersion = texture->version;
     double left = corners[0]->x, right = corners[0]->x;
-    for (int i = 1; i < count; ++i) left = std::min(left, double(corners[i]->x)), right = std::max(right, double(corners[i]->x));
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, double(corners[i]->x));
+        right = std::max(right, double(corners[i]->x));
+    }
     key.columnsFrom = int(std::clamp(std::floor(left) - 1, double(_clip.x), double(_clip.x + _clip.w)));
     key.columnsTo = int(std::clamp(std::ceil(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
 }

@@ -20,7 +20,7 @@ bool hasWideRows() { return ve::cpu::has(ve::cpu::Level::Avx512); }
 
 namespace {
 
-// One byte of each of sixteen pixels (byte `shift` / 8 of every 32-bit lane) blended with each pixel's
+// One byte of each of sixteen pixels (byte SHIFT / 8 of every 32-bit lane) blended with each pixel's
 // keep and weight: the products and the sum rounded to nearest one by one (the explicit rounding keeps the
 // compiler from fusing them into a multiply-add, which the 512-bit processors have), then held to 0..255
 // when asked and truncated: blendPixel's steps. The result is in whole-number lanes.

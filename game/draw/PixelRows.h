@@ -7,11 +7,12 @@
 
 namespace pixelrows {
 
-// True where the processor runs the functions below.
+// True where the processor runs the functions below (and no test holds the code to narrower registers).
 bool hasWideRows();
 
-// blendPixel on n pixels, pixel p of the run with keep[p] and weight[p]. `clamp` false skips holding the sums to 0..255, which changes
-// nothing when every weight is within 0..1 and keep = 1 - weight: the sum then stays below 256.
+// blendPixel on n pixels, pixel p of the run with keep[p] and weight[p]. `clamp` false skips holding the
+// sums to 0..255, which changes nothing when every weight is within 0..1 and keep = 1 - weight: the sum
+// then stays below 256.
 void coverRun(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight, std::int64_t n,
               bool clamp);
 
