@@ -30,6 +30,13 @@ protected:
         ASSERT_TRUE(image.initWithRawData(bytes.data(), w, h));
         ASSERT_TRUE(image.saveToFile((_dir / name).string()));
     }
+    // A fill of random bytes from `rng`, alpha included.
+    template <class Rng>
+    static std::function<Rgba(int, int)> noiseFrom(Rng& rng) {
+        return [&rng](int, int) {
+            return Rgba{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
+        };
+    }
     void writeSolid(const std::string& name, int w, int h, Rgba c) {
         AssetFolderTest::writePicture(name, w, h, c.r, c.g, c.b, c.a);
     }

@@ -71,9 +71,7 @@ TEST_F(DrawTest, FastWalkEqualsTheLiteralRulesOnRandomStrokes) {
         CpuLevelCap cap(level);
         SCOPED_TRACE(cpuLevelName(level));
         std::mt19937 rng(20261223);
-        auto noise = [&rng](int, int) {
-            return Rgba{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
-        };
+        const auto noise = noiseFrom(rng);
         const int W = 61, H = 47;
         writePicture("init.png", W, H, noise);
         writePicture("draw.png", W, H, noise);

@@ -114,9 +114,7 @@ TEST_F(DrawTest, BatchesOfEveryModeEqualTheOnePixelOperations) {
         CpuLevelCap cap(level);
         SCOPED_TRACE(cpuLevelName(level));
         std::mt19937 rng(7);
-        auto noise = [&rng](int, int) {
-            return Rgba{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
-        };
+        const auto noise = noiseFrom(rng);
         writePicture("init.png", 70, 50, noise);
         writePicture("draw.png", 70, 50, noise);
         writePicture("small.png", 70, 31, noise);  // ends 19 rows early
