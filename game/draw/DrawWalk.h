@@ -112,12 +112,14 @@ inline void prefetchRows(const DrawRect& rect, std::int64_t y, int rows, const s
 
 // forEachRow that asks for memory ahead of the rules: a dab's rows are a page apart, where the
 // processor's own look-ahead stops, and the batch's dabs lie anywhere on the picture, so without this
-// every row waits for memory. Each row asks for the one `ahead` rows on in its rectangle, and each
-// rectangle, as it starts, for the first `ahead` rows of the next one.
+// every row waits for memory. Each row asks for the one AHEAD rows on in its rectangle, and each
+// rectangle, as it starts, for the first AHEAD rows of the next one. Two rows on was measured best: asking
+// eight rows on made the cover tick a tenth slower, as more requests are in flight than the processor
+// keeps track of.
 template <class Visit>
 void forEachRowAhead(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius,
                      const std::uint8_t* init, const std::uint8_t* draw, std::int64_t length, Visit visit) {
-    constexpr int AHEAD = 8;
+    constexpr int AHEAD = 2;
     const DrawRect* previous = nullptr;
     std::size_t n = 0;
     if (!rects.empty()) prefetchRows(rects[0], rects[0].minY, AHEAD, init, draw, width, height, length);
