@@ -224,8 +224,10 @@ TEST_F(RendererTest, TextureUpdatedInPlaceShowsTheNewPixels) {
     EXPECT_EQ(show(after.at(3, 3)), show(RED));
     EXPECT_EQ(r.textureCache().size(), 1u);
     EXPECT_EQ(r.textureCache().uploadCount(), 2u);
-    frame();
+    const std::uint64_t drawn = r.pixelsDrawn();
+    EXPECT_EQ(show(frame().at(0, 0)), show(BLUE));
     EXPECT_EQ(r.textureCache().uploadCount(), 2u) << "an unchanged texture is not uploaded again";
+    EXPECT_EQ(r.pixelsDrawn(), drawn) << "nor is a frame in which nothing changed drawn again";
 }
 
 TEST_F(RendererTest, ChangeBetweenTwoDrawsOfOneFrameKeepsTheFirstDrawsPixels) {
