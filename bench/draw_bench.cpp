@@ -1,7 +1,9 @@
 // Headless drawing speed: a 768 × 1024 offscreen frame of 500 sprites of 128 × 128 points from four
 // textures, drawn by the software rasteriser. Upright sprites read their texels along rows, turned ones
 // across them, so the mix of rotations shows what turning costs; scaled sprites cover more pixels and
-// step through texels unevenly. Reports frames per second.
+// step through texels unevenly. The rasteriser leaves alone what did not change since the last frame, so
+// the frames alternate their clear colour to be drawn whole, except in the cases where one sprite moves
+// or nothing does, which measure that. Reports frames per second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -34,11 +36,14 @@ ve::Texture2D* makeTexture(int seed) {
     return texture;
 }
 
+enum Changes { ALL, ONE_SPRITE, NOTHING };
+
 // Arguments: out of every 4 sprites, how many are turned by an angle other than 0; the sprites' scale
-// in percent.
+// in percent; what changes from frame to frame.
 void drawFrames(benchmark::State& state) {
     const int turnedOfFour = int(state.range(0));
     const float scale = float(state.range(1)) / 100;
+    const auto changes = Changes(state.range(2));
     std::vector<ve::Texture2D*> textures;
     for (int i = 0; i < TEXTURES; ++i) textures.push_back(makeTexture(i));
     ve::Scene* scene = ve::Scene::create();
@@ -54,8 +59,12 @@ void drawFrames(benchmark::State& state) {
     ve::ReleasePool::getInstance().clear();
 
     ve::OffscreenTarget target(WIDTH, HEIGHT);
+    ve::Node* moving = scene->getChildren().front();
+    std::uint8_t frame = 0;
     for (auto _ : state) {
-        target.begin(ve::Color4B(0, 0, 0, 255));
+        ++frame;
+        if (changes == ONE_SPRITE) moving->setPositionX(float(frame % 64));
+        target.begin(ve::Color4B(changes == ALL ? frame % 2 : 0, 0, 0, 255));
         scene->visit(*target.getRenderer(), ve::AffineTransform::IDENTITY, 255, ve::Color3B::WHITE);
         target.end(false);
     }
@@ -66,12 +75,14 @@ void drawFrames(benchmark::State& state) {
     for (ve::Texture2D* t : textures) t->release();
 }
 BENCHMARK(drawFrames)
-    ->ArgNames({"turned_of_4", "scale_pct"})
-    ->Args({0, 100})
-    ->Args({2, 100})
-    ->Args({4, 100})
-    ->Args({0, 130})
-    ->Args({4, 130})
+    ->ArgNames({"turned_of_4", "scale_pct", "changes"})
+    ->Args({0, 100, ALL})
+    ->Args({2, 100, ALL})
+    ->Args({4, 100, ALL})
+    ->Args({0, 130, ALL})
+    ->Args({4, 130, ALL})
+    ->Args({0, 100, ONE_SPRITE})
+    ->Args({0, 100, NOTHING})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
