@@ -67,9 +67,7 @@ void literalWalk(const std::vector<DrawRect>& rects, Pic& init, const Pic& draw,
 } // namespace
 
 TEST_F(DrawTest, FastWalkEqualsTheLiteralRulesOnRandomStrokes) {
-    for (ve::cpu::Level level : runnableCpuLevels()) {
-        CpuLevelCap cap(level);
-        SCOPED_TRACE(cpuLevelName(level));
+    atEveryCpuLevel([&] {
         std::mt19937 rng(20261223);
         const auto noise = noiseFrom(rng);
         const int W = 61, H = 47;
@@ -108,5 +106,5 @@ TEST_F(DrawTest, FastWalkEqualsTheLiteralRulesOnRandomStrokes) {
                 manager->release();
             }
         }
-    }
+    });
 }

@@ -110,9 +110,7 @@ struct BatchCase {
 };
 
 TEST_F(DrawTest, BatchesOfEveryModeEqualTheOnePixelOperations) {
-    for (ve::cpu::Level level : runnableCpuLevels()) {
-        CpuLevelCap cap(level);
-        SCOPED_TRACE(cpuLevelName(level));
+    atEveryCpuLevel([&] {
         std::mt19937 rng(7);
         const auto noise = noiseFrom(rng);
         writePicture("init.png", 70, 50, noise);
@@ -160,7 +158,7 @@ TEST_F(DrawTest, BatchesOfEveryModeEqualTheOnePixelOperations) {
                 literal->release();
             }
         }
-    }
+    });
 }
 
 } // namespace

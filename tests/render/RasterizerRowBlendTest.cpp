@@ -22,9 +22,7 @@ std::uint8_t overByte(unsigned source, unsigned destination, unsigned alpha) {
 }
 
 TEST(RasterizerRows, OverBlendIsExactForEveryRowLengthAndAlpha) {
-    for (ve::cpu::Level level : runnableCpuLevels()) {
-        CpuLevelCap cap(level);
-        SCOPED_TRACE(cpuLevelName(level));
+    atEveryCpuLevel([&] {
         const std::vector<std::uint8_t> alphaPatterns[] = {
             {255, 255, 255, 255, 255, 255, 255, 255},
             {0, 0, 0, 0, 0, 0, 0, 0},
@@ -66,13 +64,11 @@ TEST(RasterizerRows, OverBlendIsExactForEveryRowLengthAndAlpha) {
                 }
             }
         }
-    }
+    });
 }
 
 TEST(RasterizerRows, OneColourOverIsExactForEveryRowLengthAndAlpha) {
-    for (ve::cpu::Level level : runnableCpuLevels()) {
-        CpuLevelCap cap(level);
-        SCOPED_TRACE(cpuLevelName(level));
+    atEveryCpuLevel([&] {
         constexpr int WIDTH = 48;
         for (unsigned alpha : {0u, 1u, 127u, 128u, 129u, 254u, 255u}) {
             for (int length = 1; length <= 21; ++length) {
@@ -94,16 +90,14 @@ TEST(RasterizerRows, OneColourOverIsExactForEveryRowLengthAndAlpha) {
                 ASSERT_EQ(picture, expected);
             }
         }
-    }
+    });
 }
 
 // A tinted picture: each texel byte times the tint's, rounded to the nearest, then blended "over" by
 // the same rule, or added: each colour byte times alpha k of 256, rounded, added with saturation, alpha
 // kept. Stretched and at its own size, so that both ways of fetching texels are met.
 TEST(RasterizerRows, TintedOverAndAddAreExactForEveryRowLength) {
-    for (ve::cpu::Level level : runnableCpuLevels()) {
-        CpuLevelCap cap(level);
-        SCOPED_TRACE(cpuLevelName(level));
+    atEveryCpuLevel([&] {
         auto times = [](unsigned a, unsigned b) { return (2 * a * b + 255) / 510; };
         auto added = [](unsigned source, unsigned destination, unsigned alpha) {
             const unsigned k = alpha + (alpha >> 7);
@@ -146,7 +140,7 @@ TEST(RasterizerRows, TintedOverAndAddAreExactForEveryRowLength) {
                 }
             }
         }
-    }
+    });
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #pragma once
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/CpuLevel.h"
 
 // Widest first.
@@ -23,4 +25,14 @@ public:
 
 inline const char* cpuLevelName(ve::cpu::Level l) {
     return l == ve::cpu::Level::Avx512 ? "512-bit" : l == ve::cpu::Level::Avx2 ? "256-bit" : "128-bit";
+}
+
+// Runs `body` once at each level this processor can run, the code held to it; a failure names the level.
+template <class Body>
+void atEveryCpuLevel(Body body) {
+    for (ve::cpu::Level level : runnableCpuLevels()) {
+        CpuLevelCap cap(level);
+        SCOPED_TRACE(cpuLevelName(level));
+        body();
+    }
 }
