@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/io/PngCodec.h"
 
@@ -87,8 +91,21 @@ PictureDecoder& PictureDecoder::getInstance() {
     return *decoder;
 }
 
+namespace {
+// The processors this process may run on: fewer than the machine has when it is held to some of them, and
+// more workers than that would only take turns with the main thread, which then waits for a picture whose
+// worker is not running.
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+} // namespace
+
 PictureDecoder::PictureDecoder() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = usableCores();
     _workerCount = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_WORKERS);
 }
 

@@ -3,7 +3,11 @@
 // a body that does not decode logs once, when wanted, and shows nothing; pictures loaded under
 // DecodeWhenDrawn are decoded only once they are about to be drawn; pictures asked for ahead (named by
 // a scene or atlas file) are decoded before their load and taken by it, and what cannot load is left
-// for the load to log; and the header check itself.
+// for the load to log; the header check itself; and no more workers than the processors the process may
+// use.
+#include <sched.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -217,6 +221,34 @@ TEST(PngHeader, SizeFromTheHeaderAloneAndTheSameRefusalsAsADecode) {
     }
     int w = 0, h = 0;
     EXPECT_FALSE(ve::PngCodec::readHeader(nullptr, 0, w, h));
+}
+
+// Held to fewer processors than the machine has (as a phone's game, or a shared runner, may be), the
+// decoder starts no more workers than can run beside the main thread: more would take turns with it, and
+// it would wait for pictures whose worker is not running. Each case runs in a fresh process, whose first
+// use of the decoder counts its processors.
+TEST(PictureDecoderWorkers, NoMoreThanTheProcessMayRunBesideTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    struct Case {
+        int cores;
+        unsigned workers;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 2}}) {
+        if (CPU_COUNT(&allowed) < c.cores) continue;
+        SCOPED_TRACE(testing::Message() << c.cores << " processors");
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0, taken = 0; taken < c.cores; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &some), ++taken;
+        EXPECT_EXIT(
+            {
+                if (sched_setaffinity(0, sizeof some, &some) != 0) std::exit(2);
+                std::exit(ve::PictureDecoder::getInstance().workerCount() == c.workers ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace
