@@ -849,7 +849,8 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     key.count = count;
     key.blend = blend;
     key.clip = _clip;
-    key.textured = texture && texture->rgba && texture->width > 0 && texture->height > 0;
+    // prepare() has decided whether the texture is usable: untextured shapes read the white texel.
+    key.textured = _queue.back().span.texels != WHITE_TEXEL;
     if (key.textured) key.textureId = texture->id, key.textureVersion = texture->version;
     double left = corners[0]->x, right = corners[0]->x;
     for (int i = 1; i < count; ++i) {
