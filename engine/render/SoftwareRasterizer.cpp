@@ -339,6 +339,91 @@ struct Span {
     std::uint64_t colour[4], dColour[4];
 };
 
+#if defined(VELMORA_RASTER_AVX2)
+// An upright row that steps through its texels no faster than one a pixel (a picture shown at its own
+// size or larger): eight pixels' texels lie among the eight from the first one's, so one load and one
+// shuffle fetch them, the columns stepped in 64-bit lanes exactly as one by one. Then "over" or added
+// light, tinted or not, as fillSpan's four-at-a-time loops blend. Stops short of the row's last eight
+// texels (a load there could pass the texture's end) and of the last few pixels; returns the pixels done.
+// Bytes (in 16-bit lanes) times the tint's, as mul255 rounds them.
+__attribute__((target("avx2"))) inline __m256i tintedAvx2(__m256i c, __m256i tint16) {
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, tint16), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha (lane 3 of its four 16-bit lanes) as a fraction of 256, in all four.
+__attribute__((target("avx2"))) inline __m256i alphaFractionsAvx2(__m256i half) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(half, 0xff), 0xff);
+    return _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+}
+
+template <Blend B, Shade S>
+__attribute__((target("avx2"))) int fillUprightAvx2(std::uint8_t* out, int count, const std::uint8_t* line,
+                                                   std::size_t texWidth, std::uint64_t s, std::uint64_t ds,
+                                                   Color4B tint) {
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+    const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i tint16 = _mm256_setr_epi16(short(tint.r), short(tint.g), short(tint.b), short(tint.a), short(tint.r),
+                                             short(tint.g), short(tint.b), short(tint.a), short(tint.r), short(tint.g),
+                                             short(tint.b), short(tint.a), short(tint.r), short(tint.g), short(tint.b),
+                                             short(tint.a));
+    const std::int64_t sd = std::int64_t(s), d = std::int64_t(ds);
+    __m256i first = _mm256_setr_epi64x(sd, sd + d, sd + 2 * d, sd + 3 * d);
+    __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(4 * d));
+    const __m256i eight = _mm256_set1_epi64x(8 * d);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, out += 32) {
+        const std::uint64_t base = std::uint64_t(wholePart(s));
+        if (base + 8 > texWidth) break;
+        // Columns of pixels 0-3 in the even words, of 4-7 moved to the odd ones, then put in order.
+        const __m256i columns = _mm256_permutevar8x32_epi32(
+            _mm256_blend_epi32(_mm256_srli_epi64(first, 32), _mm256_and_si256(second, _mm256_set1_epi64x(~0xffffffffll)), 0xaa),
+            order);
+        const __m256i picks = _mm256_sub_epi32(columns, _mm256_set1_epi32(std::int32_t(base)));
+        __m256i source = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base * 4)), picks);
+        first = _mm256_add_epi64(first, eight), second = _mm256_add_epi64(second, eight);
+        s += 8 * ds;
+        if constexpr (S == Shade::Tinted)
+            source = _mm256_packus_epi16(tintedAvx2(_mm256_unpacklo_epi8(source, zero), tint16),
+                                         tintedAvx2(_mm256_unpackhi_epi8(source, zero), tint16));
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        if constexpr (B == Blend::Over) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaMask), alphaMask)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), source);
+                continue;
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), blendEightOverAvx2(source, under));
+        } else {
+            // Each colour byte times its pixel's alpha as a fraction of 256, added with saturation.
+            const __m256i lo = _mm256_unpacklo_epi8(source, zero), hi = _mm256_unpackhi_epi8(source, zero);
+            const __m256i addLo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, alphaFractionsAvx2(lo)), round), 8);
+            const __m256i addHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, alphaFractionsAvx2(hi)), round), 8);
+            const __m256i light = _mm256_andnot_si256(alphaMask, _mm256_packus_epi16(addLo, addHi));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_adds_epu8(under, light));
+        }
+    }
+    return i;
+}
+#endif
+
+// An upright row that may go eight pixels at a time (see fillUprightAvx2): the pixels done.
+template <Blend B, Shade S>
+inline int fillUprightWide(std::uint8_t*& out, int count, const std::uint8_t* line, std::size_t texWidth,
+                           std::uint64_t& s, std::uint64_t ds, Color4B tint) {
+#if defined(VELMORA_RASTER_AVX2)
+    if constexpr (FOUR_AT_ONCE && (B == Blend::Over || B == Blend::Add) && S != Shade::Varying) {
+        if (std::int64_t(ds) > 0 && ds <= std::uint64_t(1) << 32 && count >= 8 && cpu::has(cpu::Level::Avx2)) {
+            const int done = fillUprightAvx2<B, S>(out, count, line, texWidth, s, ds, tint);
+            out += 4 * done, s += ds * std::uint64_t(done);
+            return done;
+        }
+    }
+#endif
+    (void)out, (void)count, (void)line, (void)texWidth, (void)s, (void)ds, (void)tint;
+    return 0;
+}
+
 // `Clamped`: the span's texture coordinates may stray outside the triangle's texels (rounding at
 // its edges), so each read is clamped.
 template <Blend B, Shade S, bool Clamped>
@@ -370,7 +455,7 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
                 }
                 return;
             }
-            int i = 0;
+            int i = fillUprightWide<B, S>(out, count, line, texWidth, s, ds, tint);
 #if defined(__SSE2__)
             if constexpr (B == Blend::Over && FOUR_AT_ONCE) {
                 for (; i + 4 <= count; i += 4, out += 16) {
@@ -392,6 +477,9 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
         }
     }
     int done = 0;
+    if constexpr (!Clamped) {
+        if (dt == 0) done = fillUprightWide<B, S>(out, count, texels + std::size_t(wholePart(t)) * texWidth * 4, texWidth, s, ds, tint);
+    }
 #if defined(__SSE2__)
     // Turned, scaled or tinted, "over" or added: four texels fetched one by one, worked on together. A
     // tint multiplies each byte as mul255 does, which is exact in 16-bit lanes.
@@ -585,6 +673,10 @@ int firstWhere(int n, Holds holds) {
 // Rows of a queued frame are drawn this many at a time, so that the band of the picture stays in the
 // cache while every shape crossing it is drawn.
 constexpr int BAND_ROWS = 32;
+// A band changed here and there is drawn again in at most this many windows of columns, those less than
+// WINDOW_GAP apart taken as one.
+constexpr std::size_t MAX_WINDOWS = 8;
+constexpr int WINDOW_GAP = 32;
 
 // Positions and texture coordinates compared bit for bit: -0 and +0 (or two NaNs) are not taken as one.
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -643,7 +735,24 @@ struct SoftwareRasterizer::RowSpan {
 
 namespace {
 
-// stepsReading for rows that step through texels in any way but one by one.
+// firstWhere, looking first around `guess`: a few steps from a good guess, a halving search otherwise.
+template <class Holds>
+int firstWhereNear(int n, double guess, Holds holds) {
+    int k = int(std::clamp(guess, 0.0, double(n)));
+    for (int step = 0; step < 4; ++step) {
+        if (k < n && !holds(k)) {
+            ++k;
+        } else if (k > 0 && holds(k - 1)) {
+            --k;
+        } else {
+            return k;
+        }
+    }
+    return firstWhere(n, holds);
+}
+
+// stepsReading for rows that step through texels in any way but one by one. Each end is where the
+// stepped coordinate meets a column's edge, found by the steps themselves near where the division puts it.
 template <class Row, class Shape>
 void stepsReadingScaled(const Shape& shape, const Row& row, int lo, int hi, int& from, int& to) {
     const int n = row.count;
@@ -651,12 +760,15 @@ void stepsReadingScaled(const Shape& shape, const Row& row, int lo, int hi, int&
     auto column = [&](int k) {
         return wholePart(row.s + span.ds * std::uint64_t(k), span.sLo, span.sHi);
     };
+    // The step at which the coordinate reaches column c.
+    const double start = double(std::int64_t(row.s)), step = double(std::int64_t(span.ds));
+    auto reaching = [&](double c) { return step != 0 ? (c * FIXED_ONE - start) / step : 0.0; };
     if (std::int64_t(span.ds) >= 0) {
-        from = firstWhere(n, [&](int k) { return column(k) >= lo; });
-        to = firstWhere(n, [&](int k) { return column(k) > hi; });
+        from = firstWhereNear(n, reaching(lo), [&](int k) { return column(k) >= lo; });
+        to = firstWhereNear(n, reaching(hi + 1.0), [&](int k) { return column(k) > hi; });
     } else {
-        from = firstWhere(n, [&](int k) { return column(k) <= hi; });
-        to = firstWhere(n, [&](int k) { return column(k) < lo; });
+        from = firstWhereNear(n, reaching(hi + 1.0), [&](int k) { return column(k) <= hi; });
+        to = firstWhereNear(n, reaching(lo), [&](int k) { return column(k) < lo; });
     }
     if (to < from) to = from;
 }
@@ -1118,8 +1230,8 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     key.columnsTo = int(std::clamp(std::ceil(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
 }
 
-SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, std::uint32_t clear, int& from,
-                                                              int& to) const {
+SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, std::uint32_t clear,
+                                                              std::vector<std::pair<int, int>>& windows) const {
     if (!_lastKept || clear != _lastClear || band + 1 >= _lastBandStart.size()) return BandChange::All;
     auto same = [](const ShapeKey& a, const ShapeKey& b) {
         if (a.textured && a.textureId == 0) return false;
@@ -1146,13 +1258,29 @@ SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, 
     while (after < count - before && after < lastCount - before &&
            same(key(count - 1 - after), lastKey(lastCount - 1 - after)))
         ++after;
-    // Where no shape that differs reaches, the same shapes in the same order leave the same pixels.
-    from = _width, to = 0;
+    // Where no shape that differs reaches, the same shapes in the same order leave the same pixels: the
+    // columns the differing shapes reach, then and now, as a few windows (snow falling over a still
+    // picture changes a little here and there along each band).
+    windows.clear();
     for (std::size_t k = before; k < count - after; ++k)
-        from = std::min(from, key(k).columnsFrom), to = std::max(to, key(k).columnsTo);
+        if (key(k).columnsFrom < key(k).columnsTo) windows.push_back({key(k).columnsFrom, key(k).columnsTo});
     for (std::size_t k = before; k < lastCount - after; ++k)
-        from = std::min(from, lastKey(k).columnsFrom), to = std::max(to, lastKey(k).columnsTo);
-    if (from >= to) return BandChange::None;
+        if (lastKey(k).columnsFrom < lastKey(k).columnsTo) windows.push_back({lastKey(k).columnsFrom, lastKey(k).columnsTo});
+    if (windows.empty()) return BandChange::None;
+    std::sort(windows.begin(), windows.end());
+    // Windows close together go as one, as each costs a pass over the band's shapes; a band with many
+    // merges them across wider gaps until few are left.
+    for (int gap = WINDOW_GAP;; gap *= 2) {
+        std::size_t merged = 0;
+        for (std::size_t k = 1; k < windows.size(); ++k) {
+            if (windows[k].first <= windows[merged].second + gap)
+                windows[merged].second = std::max(windows[merged].second, windows[k].second);
+            else
+                windows[++merged] = windows[k];
+        }
+        windows.resize(merged + 1);
+        if (windows.size() <= MAX_WINDOWS) break;
+    }
     return BandChange::Columns;
 }
 
@@ -1170,6 +1298,61 @@ void SoftwareRasterizer::clearRowAround(int y, std::uint32_t colour, int keepFro
     }
     fill(first, keepFrom);
     fill(keepTo, end);
+}
+
+// One band's shapes (_bandShapes, in order) within the columns being drawn, over the clear if any.
+void SoftwareRasterizer::drawBand(int bandTop, int bandEnd, const std::uint32_t* clear) {
+    // From the last shape back: what the shapes after each one cover on each row of the band.
+    // Each shape's rows of _hidden are written below before they are read; only what the last one
+    // sees, nothing covered, starts at zero.
+    const std::size_t shapes = _bandShapes.size();
+    if (_hidden.size() < 2 * BAND_ROWS * (shapes + 1)) _hidden.resize(2 * BAND_ROWS * (shapes + 1));
+    if (_bandRows.size() < BAND_ROWS * shapes) _bandRows.resize(BAND_ROWS * shapes);
+    std::int32_t* covered = _hidden.data() + 2 * BAND_ROWS * shapes;
+    std::fill(covered, covered + 2 * BAND_ROWS, 0);
+    for (std::size_t j = shapes; j-- > 0;) {
+        const Shape& shape = _queue[std::size_t(_bandShapes[j])];
+        const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
+        std::int32_t* before = _hidden.data() + 2 * BAND_ROWS * j;
+        RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
+        if (!shape.hides) {
+            std::copy(covered + 2 * (y0 - bandTop), covered + 2 * (y1 - bandTop), before + 2 * (y0 - bandTop));
+            continue;
+        }
+        for (int y = y0; y < y1; ++y) {
+            std::int32_t* c = covered + 2 * (y - bandTop);
+            before[2 * (y - bandTop)] = c[0];
+            before[2 * (y - bandTop) + 1] = c[1];
+            // Kept for drawing the row below.
+            RowSpan& row = rows[y - bandTop];
+            if (!rowOf(shape, y, row)) {
+                row.count = 0;
+                continue;
+            }
+            int from = 0, to = row.count;
+            if (!shape.solid) {
+                if (!row.steady) continue;
+                const TexelRow& texels = texelRowOf(shape, row);
+                stepsReading(shape, row, texels.opaqueFirst, texels.opaqueLast, from, to);
+            }
+            keepCovered(c[0], c[1], row.x + from, row.x + to);
+        }
+    }
+    if (clear) {
+        for (int y = bandTop; y < bandEnd; ++y)
+            clearRowAround(y, *clear, covered[2 * (y - bandTop)], covered[2 * (y - bandTop) + 1]);
+    }
+    for (std::size_t j = 0; j < shapes; ++j) {
+        const Shape& shape = _queue[std::size_t(_bandShapes[j])];
+        const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
+        const std::int32_t* hidden = _hidden.data() + 2 * BAND_ROWS * j;
+        const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
+        if (shape.rowOfTexels && shape.sameColumnsWithin) {
+            fillTexelRows(shape, y0, y1, hidden, bandTop);
+            continue;
+        }
+        fillRowsAround(shape, y0, y1, hidden, bandTop, shape.hides ? rows : nullptr);
+    }
 }
 
 void SoftwareRasterizer::drawQueued(const Color4B* clear) {
@@ -1191,7 +1374,6 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
     for (int i = 0; i < int(_queueRows.size()); ++i)
         for (int b = _queueRows[std::size_t(i)].first / BAND_ROWS; b <= (_queueRows[std::size_t(i)].second - 1) / BAND_ROWS; ++b)
             _bandLists[_bandFill[std::size_t(b)]++] = i;
-    RowSpan row;
     for (int bandTop = 0; bandTop < _height; bandTop += BAND_ROWS) {
         const int bandEnd = std::min(_height, bandTop + BAND_ROWS);
         const std::size_t band = std::size_t(bandTop / BAND_ROWS);
@@ -1201,71 +1383,22 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
         // alone, or all but the columns a changed shape reaches.
         _frameBandStart.push_back(_frameBandShapes.size());
         _frameBandShapes.insert(_frameBandShapes.end(), _bandShapes.begin(), _bandShapes.end());
-        int from = 0, to = _width;
-        const BandChange change = clear ? bandChange(_frameBandStart.size() - 1, clearWord, from, to) : BandChange::All;
+        const BandChange change = clear ? bandChange(_frameBandStart.size() - 1, clearWord, _windows) : BandChange::All;
         if (change == BandChange::None) {
             ++_bandsKept;
             continue;
         }
-        _columnsFrom = from, _columnsTo = to;
-        if (change == BandChange::Columns) {
-            // Shapes that do not reach those columns have nothing to draw there, nor to hide.
-            auto outside = [&](int i) {
+        if (change == BandChange::All) _windows.assign(1, {0, _width});
+        _bandAll.swap(_bandShapes);
+        for (const auto& [from, to] : _windows) {
+            // Shapes that do not reach a window's columns have nothing to draw there, nor to hide.
+            _bandShapes.clear();
+            for (int i : _bandAll) {
                 const ShapeKey& key = _keys[std::size_t(i)];
-                return key.columnsTo <= from || key.columnsFrom >= to;
-            };
-            _bandShapes.erase(std::remove_if(_bandShapes.begin(), _bandShapes.end(), outside), _bandShapes.end());
-        }
-        // From the last shape back: what the shapes after each one cover on each row of the band.
-        // Each shape's rows of _hidden are written below before they are read; only what the last one
-        // sees, nothing covered, starts at zero.
-        const std::size_t shapes = _bandShapes.size();
-        if (_hidden.size() < 2 * BAND_ROWS * (shapes + 1)) _hidden.resize(2 * BAND_ROWS * (shapes + 1));
-        if (_bandRows.size() < BAND_ROWS * shapes) _bandRows.resize(BAND_ROWS * shapes);
-        std::int32_t* covered = _hidden.data() + 2 * BAND_ROWS * shapes;
-        std::fill(covered, covered + 2 * BAND_ROWS, 0);
-        for (std::size_t j = shapes; j-- > 0;) {
-            const Shape& shape = _queue[std::size_t(_bandShapes[j])];
-            const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
-            std::int32_t* before = _hidden.data() + 2 * BAND_ROWS * j;
-            RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
-            if (!shape.hides) {
-                std::copy(covered + 2 * (y0 - bandTop), covered + 2 * (y1 - bandTop), before + 2 * (y0 - bandTop));
-                continue;
+                if (change == BandChange::All || (key.columnsTo > from && key.columnsFrom < to)) _bandShapes.push_back(i);
             }
-            for (int y = y0; y < y1; ++y) {
-                std::int32_t* c = covered + 2 * (y - bandTop);
-                before[2 * (y - bandTop)] = c[0];
-                before[2 * (y - bandTop) + 1] = c[1];
-                // Kept for drawing the row below.
-                RowSpan& row = rows[y - bandTop];
-                if (!rowOf(shape, y, row)) {
-                    row.count = 0;
-                    continue;
-                }
-                int from = 0, to = row.count;
-                if (!shape.solid) {
-                    if (!row.steady) continue;
-                    const TexelRow& texels = texelRowOf(shape, row);
-                    stepsReading(shape, row, texels.opaqueFirst, texels.opaqueLast, from, to);
-                }
-                keepCovered(c[0], c[1], row.x + from, row.x + to);
-            }
-        }
-        if (clear) {
-            for (int y = bandTop; y < bandEnd; ++y)
-                clearRowAround(y, clearWord, covered[2 * (y - bandTop)], covered[2 * (y - bandTop) + 1]);
-        }
-        for (std::size_t j = 0; j < shapes; ++j) {
-            const Shape& shape = _queue[std::size_t(_bandShapes[j])];
-            const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
-            const std::int32_t* hidden = _hidden.data() + 2 * BAND_ROWS * j;
-            const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
-            if (shape.rowOfTexels && shape.sameColumnsWithin) {
-                fillTexelRows(shape, y0, y1, hidden, bandTop);
-                continue;
-            }
-            fillRowsAround(shape, y0, y1, hidden, bandTop, shape.hides ? rows : nullptr);
+            _columnsFrom = from, _columnsTo = to;
+            drawBand(bandTop, bandEnd, clear ? &clearWord : nullptr);
         }
     }
     _columnsFrom = 0, _columnsTo = _width;

@@ -92,10 +92,11 @@ private:
     void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     void queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     bool rowOf(const Shape& shape, int y, RowSpan& row) const;
-    // How much of a band of a whole frame needs drawing, given the last whole frame: none, the columns
-    // [from, to), or all.
+    // How much of a band of a whole frame needs drawing, given the last whole frame: none, the windows
+    // of columns [from, to) given, or all.
     enum class BandChange { None, Columns, All };
-    BandChange bandChange(std::size_t band, std::uint32_t clear, int& from, int& to) const;
+    BandChange bandChange(std::size_t band, std::uint32_t clear, std::vector<std::pair<int, int>>& windows) const;
+    void drawBand(int bandTop, int bandEnd, const std::uint32_t* clear);
     void fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to);
     // Of a row's pixels (offsets from its first), those to draw: [from, hide0) and [hide1, to).
     struct RowParts {
@@ -134,7 +135,8 @@ private:
     std::vector<std::size_t> _lastBandStart, _frameBandStart;
     std::uint64_t _bandsKept = 0;
     // Working room of drawQueued, kept between frames.
-    std::vector<int> _bandShapes;
+    std::vector<int> _bandShapes, _bandAll;
+    std::vector<std::pair<int, int>> _windows;
     std::vector<std::size_t> _bandStarts, _bandFill;  // each band's shapes: _bandLists from its start on
     std::vector<int> _bandLists;
     std::vector<std::int32_t> _hidden;
