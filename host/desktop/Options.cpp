@@ -132,8 +132,23 @@ bool checkOptionFiles(const Options& options, std::string& error) {
             return false;
         }
     }
-    // A --pictures folder that is not there yet is made when the first picture goes to it.
     std::error_code ec;
+    // A picture is only ever written in place of a file, so a pipe or a device named as a screenshot would
+    // be lost to it; refused before the run rather than after it.
+    for (const TimedFile& shot : options.screenshots) {
+        const auto status = std::filesystem::status(shot.path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            error = "--screenshot '" + shot.path + "': " +
+                    (std::filesystem::is_directory(status) ? "a folder" : "not a regular file (a pipe or a device)") +
+                    ", where a picture would go";
+            return false;
+        }
+    }
+    if (!options.settings.empty() && std::filesystem::is_directory(options.settings, ec)) {
+        error = "--settings '" + options.settings + "': a folder, not a file";
+        return false;
+    }
+    // A --pictures folder that is not there yet is made when the first picture goes to it.
     if (!options.pictures.empty() && std::filesystem::exists(options.pictures, ec) &&
         !std::filesystem::is_directory(options.pictures, ec)) {
         error = "--pictures '" + options.pictures + "': a file, not a folder";
