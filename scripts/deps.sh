@@ -3,9 +3,10 @@
 #   ./scripts/deps.sh play   what building and playing the game needs
 #   ./scripts/deps.sh        that and what the tests and benchmarks need (the default)
 set -euo pipefail
+# Xvfb is here for ./scripts/play.sh --xvfb, the window on a machine with no display.
 play=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
-      nlohmann-json3-dev libpugixml-dev xdg-utils)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth)
+      nlohmann-json3-dev libpugixml-dev xdg-utils xvfb xauth)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless)
 case "${1:-all}" in
   play) packages=("${play[@]}") ;;
   all) packages=("${play[@]}" "${tests[@]}") ;;
