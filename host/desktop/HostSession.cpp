@@ -23,7 +23,6 @@
 namespace {
 // Frame times are sums of float steps; an event or output due at T must not slip a frame for rounding.
 constexpr double TIME_TOLERANCE = 1e-6;
-constexpr int TOUCH_ID = 0;
 
 std::string firstLayerClass(const ve::Scene* scene) {
     if (scene == nullptr || scene->getChildren().empty()) return {};
@@ -166,8 +165,8 @@ void HostSession::enterForeground() {
     else ve::Director::getInstance()->startAnimation();
 }
 
-void HostSession::touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) {
-    ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, TOUCH_ID, point);
+void HostSession::touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point, int touchId) {
+    ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touchId, point);
 }
 
 void HostSession::backKey() {

@@ -53,7 +53,8 @@ public:
     bool finished() const;
     void enterBackground();
     void enterForeground();
-    void touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point);
+    // A touch of one finger; each finger down at once has its own id.
+    void touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point, int touchId = 0);
     // The device's back key, pressed and released.
     void backKey();
 
