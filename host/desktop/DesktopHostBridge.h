@@ -90,6 +90,10 @@ public:
     std::string pictureFolder() const;
     const std::string& lastPicturePath() const { return _lastPicture; }
 
+protected:
+    // A short message over the game for a few seconds (a host beside this one tells its own outcomes).
+    void setNotice(const std::string& text);
+
 private:
     void showBanner() { _bannerShown = true; }
     void hideBanner() { _bannerShown = false; }
@@ -98,7 +102,6 @@ private:
     std::optional<std::string> newPicturePath();
     void reportSavedPicture();
     void mailPicture();
-    void setNotice(const std::string& text);
     void reapChildren(bool wait);
     ve::Size windowSize() const;
 

@@ -62,6 +62,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.framePace = true;
             continue;
         }
+        if (option == "--frame-cpu") {
+            options.frameCpu = true;
+            continue;
+        }
         if (option.rfind("--", 0) != 0) {
             error = "unexpected argument '" + option + "'";
             return false;
@@ -213,6 +217,10 @@ Options:
                        starts 1/60 s after the last began, as a window's frames
                        do, so the work the game hands to other threads has the
                        time it would have
+  --frame-cpu          with --frame-times: two more columns, the main thread's
+                       processor time in the update and in the draw (ms), which
+                       a loaded machine does not inflate as it does the wall
+                       clock
 
 A dump or screenshot is written after the first frame that reaches its time;
 one whose time the run never reaches is not written.

@@ -62,7 +62,7 @@ int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer, const st
             std::this_thread::sleep_until(next);
         }
         std::cerr << timing.summaryLine() << '\n';
-        if (!timing.writeFile(session.options().frameTimes)) {
+        if (!timing.writeFile(session.options().frameTimes, session.options().frameCpu)) {
             std::cerr << "velmora: cannot write '" << session.options().frameTimes << "'\n";
             return 1;
         }
