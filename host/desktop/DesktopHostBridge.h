@@ -33,7 +33,8 @@ public:
     struct Options {
         // The pictures folder; none means the user's XDG pictures folder.
         std::optional<std::string> picturesRoot;
-        // The mail program, looked up on PATH unless it holds a '/'.
+        // The mail program, looked up on PATH unless it holds a '/'. Empty: no program is started; the
+        // request is logged and the notice names the picture (a run with nobody at the screen).
         std::string mailProgram = "xdg-email";
         // Wall-clock time for picture names; none means the system clock.
         std::function<std::time_t()> clock;
@@ -55,6 +56,8 @@ public:
     bool callStaticVoidMethod(const std::string& method, const std::string& signature) override;
     std::optional<std::string> callStaticStringMethod(const std::string& method,
                                                       const std::string& signature) override;
+    bool callStaticStringMethodFound(const std::string& method, const std::string& signature,
+                                     std::optional<std::string>& result) override;
 
     // ---- window integration ----
     void drawOverlay(ve::Renderer& renderer, const ve::Size& windowPoints);
@@ -79,7 +82,8 @@ public:
     ve::Rect leavePromptYesRect() const;
     ve::Rect leavePromptNoRect() const;
 
-    // The picture folder ("Velmora Tales" inside the pictures folder) and the last path handed out.
+    // The picture folder ("Velmora Tales" inside the pictures folder) and the last path handed out (empty
+    // once a request for a path could not be answered, so no earlier picture stands in for it).
     std::string pictureFolder() const;
     const std::string& lastPicturePath() const { return _lastPicture; }
 
@@ -112,6 +116,7 @@ private:
     std::string _notice;
     float _noticeAge = 0;
     std::string _lastPicture;
+    bool _pictureRefused = false;  // the last request for a path got none
     // Every name taken; those still empty when the bridge goes are removed.
     std::vector<std::string> _reserved;
     std::vector<pid_t> _children;

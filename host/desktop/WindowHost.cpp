@@ -248,9 +248,17 @@ std::unique_ptr<WindowHost> WindowHost::start(HostSession& session, const Option
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!showsOnScreen(driver)) {
-        std::cerr << "velmora: no display to open a window on (SDL's '" << driver
-                  << "' video driver shows nothing); run it with --headless, or start a virtual display first: "
-                     "Xvfb :99 & DISPLAY=:99 velmora\n";
+        // A display named but not there (an X server that is not running, a typo) is what the user must
+        // mend, so it is named; SDL's fallback driver is no news to them.
+        const char* named = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((named && *named) || (wayland && *wayland))
+            std::cerr << "velmora: cannot open the display '" << (named && *named ? named : wayland)
+                      << "' (is a display server running there?); run it with --headless, or start a virtual "
+                         "display first: Xvfb :99 & DISPLAY=:99 velmora\n";
+        else
+            std::cerr << "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "run it with --headless, or start a virtual display first: Xvfb :99 & DISPLAY=:99 velmora\n";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
