@@ -11,8 +11,6 @@ AppFrameworkHooks* AppFrameworkHooks::instance() {
 
 void AppFrameworkHooks::installShell() { FrameworkHooks::install(instance()); }
 
-int AppFrameworkHooks::houseIndex() const { return GameScene::_houseIndex; }
-
 ve::Layer* AppFrameworkHooks::menuLayer() const {
     return GameScene::gameScene ? GameScene::gameScene->getMenuLayer() : nullptr;
 }
@@ -31,4 +29,4 @@ bool AppFrameworkHooks::menuButton(ve::Layer* menu, ve::Touch* touch, bool close
     return menuLayer && menuLayer->menuButton(touch, closeRequest, dressUpFlag, withBackButton);
 }
 
-bool AppFrameworkHooks::isDoctorRoomRunning() const { return RoomTable::isRunning(Room::Doctor); }
+bool AppFrameworkHooks::rewardLockTapShowsAdvert() const { return RoomTable::isRunning(Room::Doctor); }

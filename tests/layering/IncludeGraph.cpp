@@ -160,7 +160,7 @@ bool namesARoomsTool(const std::string& literal) {
     // The rooms' suffixes (the doctor room's two spellings among them).
     static const std::regex suffix(R"(_(dressup|liliaoshi|liaolishi|yueqi|dongwu)|wanghou_dressup)");
     // Names of the rooms' tools and pictures that carry no suffix.
-    static const std::set<std::string> bare = {"naiping", "pingzi", "baoshi", "gongju", "shutou", "shachong"};
+    static const std::set<std::string> bare = {"naiping", "baoshi", "gongju", "shutou", "shachong"};
     return std::regex_search(literal, suffix) || bare.count(literal) > 0;
 }
 

@@ -24,16 +24,11 @@ const fs::path kRoot = VELMORA_SOURCE_DIR;
 
 // Includes of game/ against its layers, not mended yet.
 const std::set<Include> kAllowedAgainstTheLayers = {
-    {"game/rooms/doctor/DoctorRoomRecord.h", "game/app/RoomTable.h"},
     {"game/rooms/doctor/MedicalMediator.cpp", "game/app/GameBGLayer.h"},
-    {"game/rooms/dressup/DressUpRoomRecord.h", "game/app/RoomTable.h"},
     {"game/rooms/fox/FoxMediator.cpp", "game/app/GameMain.h"},
-    {"game/rooms/fox/FoxRoomRecord.h", "game/app/RoomTable.h"},
     {"game/rooms/music/MusicMediator.cpp", "game/app/GameScene.h"},
     {"game/rooms/music/MusicMediator.cpp", "game/app/MenuLayer.h"},
-    {"game/rooms/music/MusicRoomRecord.h", "game/app/RoomTable.h"},
     {"game/rooms/queen/QueenMediator.cpp", "game/app/MenuLayer.h"},
-    {"game/rooms/queen/QueenRoomRecord.h", "game/app/RoomTable.h"},
     {"game/services/ADManager.cpp", "game/app/GameScene.h"},
     {"game/services/GameEffectLayer.cpp", "game/mediator/GameOther.h"},
     {"game/services/GameReaderManager.cpp", "game/mediator/GameOther.h"},
@@ -69,12 +64,6 @@ const std::set<std::pair<std::string, std::string>> kAllowedEngineCycles = {
 
 // Literals of game/mediator/ naming a room's tool or picture, per file, not moved out yet.
 const std::map<std::string, int> kAllowedRoomLiterals = {
-    {"game/mediator/ButtonMediator.cpp", 21},
-    {"game/mediator/ButtonMediatorTouchEnd.cpp", 7},
-    {"game/mediator/DropMediator.cpp", 1},
-    {"game/mediator/DropMediatorIcon.cpp", 58},
-    {"game/mediator/SildeFunc.cpp", 2},
-    {"game/mediator/ToolNames.cpp", 13},
 };
 
 template <typename T>

@@ -18,13 +18,13 @@
 
 #include "engine/core/Geometry.h"
 #include "game/mediator/ButtonMediator.h"
-#include "game/mediator/RoomHooks.h"
+#include "game/rooms/doctor/DoctorRouting.h"
 
 namespace ve {
 class SkeletonAnimation;
 }
 
-class MedicalMediator : public ButtonMediator, public RoomHooks {
+class MedicalMediator : public ButtonMediator, public DoctorRouting {
 public:
     VE_CREATE_FUNC(MedicalMediator)
     ~MedicalMediator() override;
@@ -54,6 +54,7 @@ public:
     // ---- room seam ----
     int doctorStateType() const override { return getStateType(); }
     bool doctorTouchBegan(ve::Touch* touch) override { return onTouchBegan(touch); }
+    ButtonMediator* doctorRoom() override { return this; }
 
     // ---- touches of the room ----
     void touchEndFunc(ve::Touch* touch, const std::string& name, int index);

@@ -314,31 +314,6 @@ void FoxMediator::onVirtualDropEnd(ve::Touch* touch) {
     }
 }
 
-void FoxMediator::onDropEndBegin() {
-    ve::Node* tool = getDropTargetNode();
-    // Only the scissors fly home their own way: turned back to the angle their picture is carried at.
-    if (!tool || tool->getName().find("jiandao_dongwu") == std::string::npos) {
-        DropMediator::onDropEndBegin();
-        return;
-    }
-    // A cut has taken the icon over.
-    if (!_isDropEnabled) return;
-    ve::Sprite* icon = getDropIcon();
-    if (!icon) {
-        onDropEndCallBack();
-        return;
-    }
-    const ve::Vec2 home = tool->getParent() ? tool->getParent()->convertToWorldSpace(tool->getPosition())
-                                            : tool->getPosition();
-    // A tool let go within its lift flies from where it is, not steered by the lift as well.
-    stopPickUpMotion();
-    const float flight = 0.3f;
-    icon->runAction(ve::Sequence::create(
-        {ve::Spawn::create({ve::MoveTo::create(flight, home), ve::RotateTo::create(flight, -96),
-                            ve::ScaleTo::create(flight, tool->getScale() * GameOther::getWindowSmallScale())}),
-         ve::CallFunc::create([this] { onDropEndCallBack(); })}));
-}
-
 void FoxMediator::onVirtualEnd(ve::Touch*, const std::string& name) { touchEndFunc(nullptr, name, -1); }
 
 void FoxMediator::onVirtualPage() {}

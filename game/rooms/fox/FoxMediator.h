@@ -35,8 +35,6 @@ public:
     void onVirtualDropBegin(ve::Touch* touch) override;
     void onVirtualDropMove(ve::Touch* touch) override;
     void onVirtualDropEnd(ve::Touch* touch) override;
-    // The return flight of a released tool; nothing while a step holds the icon.
-    void onDropEndBegin() override;
     void onVirtualEnd(ve::Touch* touch, const std::string& name) override;
     void onVirtualPage() override;
 

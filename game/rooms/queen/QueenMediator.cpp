@@ -98,7 +98,11 @@ void QueenMediator::onRun() {
 
     makeupMediatorInstance = this;
     _sildeFunc = SildeFunc::create();
-    if (_sildeFunc) addChild(_sildeFunc);
+    if (_sildeFunc) {
+        // A stroke starts on the picture of its step and index, counted from 1 and 2.
+        _sildeFunc->setStartPictureName([](int step, int index) { return HairState::frameName(step + 1, index + 2); });
+        addChild(_sildeFunc);
+    }
     _headType = 0;
     if (ve::Node* back = backOfHead()) back->setLocalZOrder(2);
 

@@ -18,11 +18,11 @@
 #include "engine/core/Ref.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/mediator/FuncState.h"
-#include "game/mediator/RoomHooks.h"
+#include "game/rooms/queen/QueenRouting.h"
 
 class SildeFunc;
 
-class QueenMediator : public ButtonMediator, public RoomHooks {
+class QueenMediator : public ButtonMediator, public QueenRouting {
 public:
     VE_CREATE_FUNC(QueenMediator)
     ~QueenMediator() override;
@@ -64,6 +64,7 @@ public:
     int queenHeadType() const override;
     bool queenCombingFinished() const override;
     bool queenTouchBegan(ve::Touch* touch) override;
+    int queenTrayPage() const override { return getCurrentPage(); }
 
     // ---- tools during a drag ----
     void decodeGameEffect(ve::Touch* touch);
