@@ -112,7 +112,7 @@ void GameScene::initRoomContent() {
         else
             mediator->setPlayerNode(mainNode);
     }
-    ADManager::showBaiduBanner();
+    menuOffY = ADManager::showBaiduBanner();
 
     if (room.withInterlude) {
         if (AnimeLayer* card = AnimeLayer::create(house, mediator)) addChild(card, Z_INTERLUDE, TAG_INTERLUDE);

@@ -21,3 +21,13 @@ bool FrameworkHooks::menuBackButtonFlag() const { return false; }
 bool FrameworkHooks::menuButton(ve::Layer*, ve::Touch*, bool, bool, bool) { return false; }
 
 bool FrameworkHooks::rewardLockTapShowsAdvert() const { return false; }
+
+ve::Node* FrameworkHooks::backdropLayer() const { return nullptr; }
+
+void FrameworkHooks::setPhotoNode(ve::Node*) {}
+
+ve::Sprite* FrameworkHooks::menuBackButton() const { return nullptr; }
+
+float FrameworkHooks::menuOffsetY() const { return 0; }
+
+void FrameworkHooks::setMenuShown(bool) {}

@@ -24,23 +24,6 @@ const fs::path kRoot = VELMORA_SOURCE_DIR;
 
 // Includes of game/ against its layers, not mended yet.
 const std::set<Include> kAllowedAgainstTheLayers = {
-    {"game/rooms/doctor/MedicalMediator.cpp", "game/app/GameBGLayer.h"},
-    {"game/rooms/fox/FoxMediator.cpp", "game/app/GameMain.h"},
-    {"game/rooms/music/MusicMediator.cpp", "game/app/GameScene.h"},
-    {"game/rooms/music/MusicMediator.cpp", "game/app/MenuLayer.h"},
-    {"game/rooms/queen/QueenMediator.cpp", "game/app/MenuLayer.h"},
-    {"game/services/ADManager.cpp", "game/app/GameScene.h"},
-    {"game/services/GameEffectLayer.cpp", "game/mediator/GameOther.h"},
-    {"game/services/GameReaderManager.cpp", "game/mediator/GameOther.h"},
-    {"game/services/PrintScreen.cpp", "game/app/GameMain.h"},
-    {"game/services/PrintScreen.cpp", "game/mediator/ButtonMediator.h"},
-    {"game/services/PrintScreen.cpp", "game/mediator/GameOther.h"},
-    {"game/services/PrintScreen.h", "game/mediator/GameMediator.h"},
-    {"game/services/PrintScreenManager.cpp", "game/app/GameMain.h"},
-    {"game/services/PrintScreenManager.cpp", "game/app/GameScene.h"},
-    {"game/services/PrintScreenManager.cpp", "game/app/MenuLayer.h"},
-    {"game/services/PrintScreenManager.cpp", "game/app/RoomTable.h"},
-    {"game/services/PrintScreenManager.cpp", "game/mediator/ButtonMediator.h"},
 };
 
 // Pairs of engine/ folders that include each other (directly or round a longer loop), not mended yet.

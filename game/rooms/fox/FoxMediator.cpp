@@ -11,7 +11,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "game/app/GameMain.h"
+#include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/GameReaderManager.h"
 
@@ -63,7 +63,7 @@ void FoxMediator::initAnimation() {
     _fox = ve::SkeletonAnimation::createWithJsonFile("jiejiudongwu_huli.json", "jiejiudongwu_huli.atlas", 1.0f);
     if (!_fox) return;
     _fox->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
-    if (GameMain* main = GameMain::gameMainInstance) main->setPhotoNode(_fox);
+    FrameworkHooks::get()->setPhotoNode(_fox);
     addChild(_fox);
     const float s = GameOther::getWindowSmallScale();
     _fox->setPosition(s * 768 * 0.5f, _fox->getScaleY() * 512);

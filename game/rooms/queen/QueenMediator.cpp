@@ -6,7 +6,6 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/FuncState.h"
 #include "game/mediator/GameOther.h"
@@ -315,10 +314,7 @@ void QueenMediator::createJiantou(ve::Node* node) {
 }
 
 void QueenMediator::setMenu(bool shown) {
-    auto* menu = dynamic_cast<MenuLayer*>(FrameworkHooks::get()->menuLayer());
-    if (!menu) return;
-    menu->setLocalZOrder(shown ? 10 : 0);
-    menu->_isMenuLocked = !shown;
+    FrameworkHooks::get()->setMenuShown(shown);
 }
 
 void QueenMediator::allVisble(bool shown) {
