@@ -2,6 +2,8 @@
 // running room's tool table (ToolTable.h); the room's own rules come through RoomHooks.
 #include "game/mediator/ButtonMediator.h"
 
+#include <cmath>
+
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "game/mediator/FrameworkHooks.h"
@@ -219,8 +221,12 @@ void ButtonMediator::onTouchMoved(ve::Touch* touch, ve::Event*) {
     if (getPageMaxNum() > 1) {
         ve::Node* tray = getPageContainer();
         const float uiScale = getReaderUINode() ? getReaderUINode()->getScale() : 0;
-        if (tray && uiScale != 0)
-            tray->setPosition(tray->getPosition() + ve::Vec2((_currentPoint.x - _lastPoint.x) / uiScale, 0));
+        // A slide between points near the float limit overflows to infinity, and the next one to NaN,
+        // which no snap could bring back: such a step is dropped.
+        if (tray && uiScale != 0) {
+            const float slid = tray->getPositionX() + (_currentPoint.x - _lastPoint.x) / uiScale;
+            if (std::isfinite(slid)) tray->setPositionX(slid);
+        }
         _lastPoint = location;
     }
 }

@@ -1,4 +1,11 @@
 // The desktop program: parses the command line, then plays the game in a window or headless.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -20,6 +27,15 @@ namespace {
 
 constexpr float HEADLESS_FRAME = 1.0f / 60;
 
+// Memory the machine will not grant ends the run with a line that says so, wherever it was asked for
+// (the picture decoder's threads included), instead of an uncaught exception's abort. Nothing is torn
+// down after it: the state the failed allocation left is not to be trusted.
+void outOfMemory() {
+    static const char message[] = "velmora: out of memory; the run stops\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    std::_Exit(1);
+}
+
 int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer) {
     if (!session.launch()) {
         std::cerr << "velmora: " << session.error() << '\n';
@@ -40,7 +56,7 @@ int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer) {
             std::this_thread::sleep_until(next);
         }
         std::cerr << timing.summaryLine() << '\n';
-        if (!timing.writeFile(session.options().frameTimes)) {
+        if (!timing.writeFile(session.options().frameTimes, session.options().frameCpu)) {
             std::cerr << "velmora: cannot write '" << session.options().frameTimes << "'\n";
             return 1;
         }
@@ -67,6 +83,8 @@ int runHeadless(const Options& options) {
     }
     DesktopHostBridge::Options hostOptions;
     hostOptions.picturesRoot = pictures.root();
+    // Nobody is there to write a mail: the run's stand-in notes the request instead of opening a program.
+    hostOptions.mailProgram.clear();
     DesktopHostBridge bridge(hostOptions);
     int status = 0;
     {
@@ -89,6 +107,10 @@ int runHeadless(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write fails with its own error, which the writers report,
+    // instead of the signal killing the run half-way through a picture.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::set_new_handler(outOfMemory);
     Options options;
     std::string error;
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -100,7 +122,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     ve::log::setStderrEnabled(options.verbose);
-    if (options.headless) return runHeadless(options);
+    if (options.headless) {
+        if (!options.seconds)
+            std::cerr << "velmora: no --seconds given: the run goes on until the game ends itself (Ctrl+C stops it)\n";
+        return runHeadless(options);
+    }
     HostSession session(options);
     return runWindowed(session, options);
 }

@@ -1,5 +1,7 @@
 // The program as a new user meets it: what it says about bad input, a run without a display, how quiet
 // a good run is, and where a headless run's saved pictures go.
+#include <algorithm>
+
 #include "HeadlessFixture.h"
 #include "host/desktop/Script.h"
 #include "support/ProgramOutput.h"
@@ -34,6 +36,7 @@ protected:
 TEST_F(NewUserTest, BadInputFailsWithAReasonAndOutOfOrderScriptLinesWarn) {
     writeFile("file", "not a folder");
     writeFile("late", "0.3 down 1 1\n0.2 up 1 1\n0.4 down 2 2\n0.35 up 2 2\n");
+    writeFile("cut.json", "{\n  \"rewardReady\": true,\n");
     const struct {
         std::string args;
         int status;
@@ -46,6 +49,9 @@ TEST_F(NewUserTest, BadInputFailsWithAReasonAndOutOfOrderScriptLinesWarn) {
         // Past the renderer's largest picture: the screenshot cannot be taken, so the run does not start.
         {"--size 20000x100 --screenshot 0:" + quoted("s.png"), 1, "cannot draw a picture of 20000x100"},
         {"--script " + quoted("late"), 0, "warning: script '" + path("late") + "' line 2: time 0.2 is before the time 0.3 of line 1"},
+        {"--settings " + quoted("assets"), 1, "--settings '" + path("assets") + "': a folder, not a file"},
+        // A file cut short: the parser's own reason, with its line.
+        {"--settings " + quoted("cut.json"), 1, "parse error at line 3, column 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -87,6 +93,24 @@ TEST_F(NewUserTest, WithoutADisplayAWindowRunSaysSoAndFails) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.text.find("no display to open a window on"), std::string::npos) << result.text;
     EXPECT_NE(result.text.find("--headless"), std::string::npos) << result.text;
+}
+
+TEST_F(NewUserTest, ADisplayThatIsNotThereIsNamed) {
+    // A display named but with no server behind it: SDL would fall back to a driver that shows nothing.
+    const support::ProgramOutput result = runProgram("--seconds 0.5", "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.text.find("cannot open the display ':93'"), std::string::npos) << result.text;
+    EXPECT_EQ(result.text.find("offscreen"), std::string::npos) << result.text;
+}
+
+TEST_F(NewUserTest, AHeadlessRunWithoutAnEndSaysSoInOneLine) {
+    // The leave prompt's yes ends a game, and a headless run cannot press it: the run would go on for
+    // ever, so it is stopped here after a moment.
+    const support::ProgramOutput result = runProgram("--headless", "timeout -s INT 3");
+    const std::string line = "velmora: no --seconds given: the run goes on until the game ends itself";
+    EXPECT_EQ(result.text.rfind(line, 0), 0u) << result.text;
+    EXPECT_EQ(std::count(result.text.begin(), result.text.end(), '\n'), 1) << result.text;
+    EXPECT_EQ(runProgram("--headless --seconds 0.1").text, "");
 }
 
 TEST_F(NewUserTest, DebugLinesOnlyWhenAskedFor) {

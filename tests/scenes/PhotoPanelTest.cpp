@@ -209,6 +209,24 @@ TEST_F(PhotoPanelTest, WithoutAPicturePathNothingIsWrittenButTheHostIsStillAsked
     EXPECT_FALSE(std::filesystem::exists(path("photo.png")));
 }
 
+TEST_F(PhotoPanelTest, TheBackKeyLeavesTheRoomAloneWhileThePanelIsOpen) {
+    launchToSelection();
+    PrintScreen* panel = photoOf(0);
+    ASSERT_NE(panel, nullptr);
+    const std::size_t roomsBefore = roomsBuilt().size();
+    backKey();
+    runFor(0.5);
+    EXPECT_EQ(roomsBuilt().size(), roomsBefore) << "a room was built under the panel";
+    EXPECT_EQ(panelOf(runningScene()), panel);
+    // Closed, the panel no longer holds the key back: it leads to the selection again.
+    tapNode(panel->getCloseButton());
+    runFor(0.1);
+    backKey();
+    runFor(0.5);
+    ASSERT_EQ(roomsBuilt().size(), roomsBefore + 1);
+    EXPECT_EQ(roomsBuilt().back(), 4);
+}
+
 TEST_F(PhotoPanelTest, TouchesBesideTheButtonsStayWithThePanel) {
     launchToSelection();
     openMenu();

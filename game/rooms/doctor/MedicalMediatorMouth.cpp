@@ -92,6 +92,9 @@ void MedicalMediator::openMouthPhase() {
                                                })}));
     }
     setStateType(1);
+    // The open mouth's tools come in on the second page, and the tray cannot be scrolled while the
+    // mouth is open: whatever page a swipe was heading for, that page comes to the front.
+    moveTrayToPage(1);
     pageSetsSlide(true);
 }
 

@@ -160,6 +160,8 @@ void FoxMediator::updateWeinai(float) {
     auto leave = [this] {
         _isDropEnabled = true;
         onDropEndCallBack();
+        // Like every tool's manual end: a finger still on the glass no longer holds the empty bottle.
+        setClickTargetNode(nullptr);
         if (ve::Node* bottle = groupChild("weishi", "naiping"))
             if (ve::Node* milk = bottle->getChildByName("nai_pingnei_dongwu")) milk->setVisible(false);
         if (ve::Node* group = this->group("weishi"))
