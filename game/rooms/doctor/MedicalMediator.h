@@ -18,6 +18,8 @@
 
 #include "engine/core/Geometry.h"
 #include "game/mediator/ButtonMediator.h"
+#include "game/mediator/GuideArrow.h"
+#include "game/mediator/StrokeProgressBar.h"
 #include "game/rooms/doctor/DoctorRouting.h"
 
 namespace ve {
@@ -127,7 +129,8 @@ public:
     float getTissueBoxScale() const { return _tissueBoxScale; }
 
     // Tags of the room's run-time children and actions.
-    static constexpr int TAG_ARROW = 123, TAG_PROGRESS = 300, TAG_PROGRESS_BAR = 10, TAG_CELEBRATION = 45,
+    static constexpr int TAG_ARROW = guide_arrow::TAG, TAG_PROGRESS = stroke_progress_bar::TAG,
+                         TAG_PROGRESS_BAR = stroke_progress_bar::FILL_TAG, TAG_CELEBRATION = 45,
                          TAG_WOBBLE = 15;
 
 private:

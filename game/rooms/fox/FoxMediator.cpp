@@ -13,6 +13,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/GuideArrow.h"
 #include "game/services/GameReaderManager.h"
 
 namespace {
@@ -222,13 +223,7 @@ void FoxMediator::starBurstAtPlayer() {
 
 void FoxMediator::addHintArrow(const ve::Vec2& position) {
     removeHintArrow();
-    ve::Sprite* arrow = ve::Sprite::create("jiantou.png");
-    if (!arrow) return;
-    arrow->setScale(GameOther::getWindowSmallScale());
-    arrow->setPosition(position);
-    addChild(arrow, 1, TAG_HINT_ARROW);
-    arrow->runAction(ve::RepeatForever::create(ve::Sequence::create(
-        {ve::MoveBy::create(0.5f, ve::Vec2(50, 0)), ve::MoveBy::create(0.5f, ve::Vec2(-50, 0))})));
+    guide_arrow::add(this, position, GameOther::getWindowSmallScale());
 }
 
 void FoxMediator::removeHintArrow() {
@@ -238,12 +233,6 @@ void FoxMediator::removeHintArrow() {
 void FoxMediator::manualEnd() {
     onEndCallBackManural();
     setClickTargetNode(nullptr);
-}
-
-std::string FoxMediator::numbered(const char* pattern, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
 }
 
 ve::Node* FoxMediator::group(const char* name) const { return _uiNode ? _uiNode->getChildByName(name) : nullptr; }

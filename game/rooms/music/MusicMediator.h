@@ -11,6 +11,7 @@
 #include "engine/core/Create.h"
 #include "engine/core/Geometry.h"
 #include "game/mediator/ButtonMediator.h"
+#include "game/mediator/GuideArrow.h"
 #include "game/rooms/music/MusicRouting.h"
 
 class MusicMediator : public ButtonMediator, public MusicRouting {
@@ -91,7 +92,7 @@ public:
     ve::Node* getUINode() const { return _uiNode; }
 
     // Tags of the room's run-time nodes.
-    static constexpr int TAG_ARROW = 123, TAG_DONE_BUTTON = 100, TAG_HAMMER_HOLDER = 400;
+    static constexpr int TAG_ARROW = guide_arrow::TAG, TAG_DONE_BUTTON = 100, TAG_HAMMER_HOLDER = 400;
 
 private:
     // A node of the player node by path ("jiazigu/gu_posun_yueqi"), or none.

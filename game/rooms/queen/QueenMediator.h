@@ -17,6 +17,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "game/mediator/ButtonMediator.h"
+#include "game/mediator/GuideArrow.h"
 #include "game/mediator/FuncState.h"
 #include "game/rooms/queen/QueenRouting.h"
 
@@ -128,7 +129,7 @@ public:
     static constexpr const char* FACE_KEY = "updateFace";
     static constexpr const char* STATE_KEY = "updateState";
     static constexpr const char* STAR_KEY = "updateStar";
-    static constexpr int TAG_ARROW = 123, TAG_STATE = 50, TAG_CROWN_COPY = 90, TAG_RACK_MOTION = 99,
+    static constexpr int TAG_ARROW = guide_arrow::TAG, TAG_STATE = 50, TAG_CROWN_COPY = 90, TAG_RACK_MOTION = 99,
                          TAG_LIST = 100, TAG_SPOT_LEFT = 101, TAG_SPOT_RIGHT = 102;
 
 private:
