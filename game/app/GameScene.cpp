@@ -20,7 +20,7 @@
 #include "game/services/ADManager.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameSoundManager.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 GameScene* GameScene::gameScene = nullptr;
 int GameScene::_houseIndex = 0;
@@ -114,7 +114,7 @@ void GameScene::initRoomContent() {
         else
             mediator->setPlayerNode(mainNode);
     }
-    ADManager::showBaiduBanner();
+    menuOffY = ADManager::showBaiduBanner();
 
     if (room.withInterlude) {
         if (AnimeLayer* card = AnimeLayer::create(house, mediator)) addChild(card, Z_INTERLUDE, TAG_INTERLUDE);
