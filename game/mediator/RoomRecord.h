@@ -33,7 +33,7 @@ struct RoomRecord {
     int mainScaleMode = 1;
     // The scene files (.csb) and skeleton atlases (.atlas) the room's own code loads as it is built,
     // whose pictures begin decoding at the switch's tap so that its first frame finds them decoded.
-    std::vector<const char*> aheadFiles;
+    std::vector<const char*> aheadFiles = {};
 
     // A new room mediator (in the release pool), or none when it could not be made.
     std::function<ButtonMediator*()> create = nullptr;
