@@ -72,9 +72,9 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 extern "C" {
 
-// The game as the page's tests see it: simulated time, the running scene's first layer, the room, the
-// fingers down on the canvas and in flight in the game's touch dispatcher, and the time the last frame
-// steps took.
+// The game as the page's tests see it: simulated time, the running scene's first and last layers, the
+// room, whether the director animates (not in the background), the fingers down on the canvas and in
+// flight in the game's touch dispatcher, and the time the last frame steps took.
 EMSCRIPTEN_KEEPALIVE const char* velmora_state() {
     static std::string text;
     nlohmann::json state = {{"running", run && !run->ended}};
@@ -82,10 +82,16 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_state() {
         ve::Director* director = ve::Director::getInstance();
         const ve::Scene* scene = director->getRunningScene();
         std::string layer;
-        if (scene && !scene->getChildren().empty()) layer = scene->getChildren().front()->getClassName();
+        std::string top;
+        if (scene && !scene->getChildren().empty()) {
+            layer = scene->getChildren().front()->getClassName();
+            top = scene->getChildren().back()->getClassName();
+        }
         state["time"] = run->session.time();
         state["layer"] = layer;
+        state["top"] = top;
         state["house"] = GameScene::_houseIndex;
+        state["animating"] = director->isAnimating();
         state["fingers"] = run->host->fingersDown();
         state["touches"] = director->getEventDispatcher()->activeTouchCount();
         const std::size_t count = std::min(run->steps, run->stepMs.size());
