@@ -357,6 +357,8 @@ def main():
         deadline = opened + 60
         while True:
             ready = page.evaluate("typeof Module === 'object' && Module.calledRun ? 1 : 0")
+            if ready and "secondsToLogo" not in figures:
+                figures["secondsToLogo"] = round(time.monotonic() - opened, 3)
             if ready and game.state().get("layer") == "StartScene":
                 figures["secondsToTitle"] = round(time.monotonic() - opened, 3)
                 break
