@@ -20,7 +20,7 @@
 #include "game/services/ADManager.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameSoundManager.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 GameScene* GameScene::gameScene = nullptr;
 int GameScene::_houseIndex = 0;
@@ -66,6 +66,7 @@ bool GameScene::init() {
     AppFrameworkHooks::installShell();
     // Decoded long before the first tap shows it; the cache then keeps it for every later switch.
     ve::TextureCache::getInstance().prefetch(kLoadingPicture);
+    ve::TextureCache::getInstance().keep(kLoadingPicture);
     _selectedArea = 1;
     initRoomContent();
     return true;
@@ -113,7 +114,7 @@ void GameScene::initRoomContent() {
         else
             mediator->setPlayerNode(mainNode);
     }
-    ADManager::showBaiduBanner();
+    menuOffY = ADManager::showBaiduBanner();
 
     if (room.withInterlude) {
         if (AnimeLayer* card = AnimeLayer::create(house, mediator)) addChild(card, Z_INTERLUDE, TAG_INTERLUDE);
@@ -174,6 +175,8 @@ void GameScene::replaceLayer() {
     _backdropLayer = nullptr;
     _menuLayer = nullptr;
     initRoomContent();
+    // The pictures of the room left behind that no room holds now go (the loading picture is kept).
+    ve::TextureCache::getInstance().removeUnusedTextures();
 }
 
 void GameScene::setMenuButtonVisiable(bool visible) {

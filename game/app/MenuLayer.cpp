@@ -12,7 +12,7 @@
 #include "game/app/StartScene.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/GameSoundManager.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 ve::Sprite* MenuLayer::XMenuSprite = nullptr;
 ve::Sprite* MenuLayer::_XMenuSprite = nullptr;

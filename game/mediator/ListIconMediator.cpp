@@ -2,11 +2,13 @@
 #include "game/mediator/ListIconMediator.h"
 
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ToolNames.h"
 #include "game/services/GameData.h"
+
+using tool_names::contains;
 
 namespace {
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 ve::Sprite* fileSprite(const std::string& file) {
     ve::Sprite* sprite = ve::Sprite::create(file);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         MediatorTest::SetUp();
         picture("dotBlue.png", 20, 20);
-        shell.house = ButtonMediator::HOUSE_DOCTOR;
+        shell.house = 2;  // the doctor room
         room = makeRoom(3, &pages);
         for (int k = 0; k < 3; ++k) addTool(pages[k], "tool" + std::to_string(k + 1), 100, 100);
     }

@@ -16,8 +16,8 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
 #include "support/RoomProbe.h"
-#include "game/services/PrintScreen.h"
-#include "game/services/PrintScreenManager.h"
+#include "game/app/PrintScreen.h"
+#include "game/app/PrintScreenManager.h"
 
 namespace scenes {
 using support::GameTest;

@@ -1,5 +1,6 @@
 #include "support/GameSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,7 +21,7 @@
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/services/GameSoundManager.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 #include "host/desktop/HostSession.h"
 
 namespace support {
@@ -389,6 +390,12 @@ std::vector<nlohmann::json> GameSession::events(const std::string& ev, const std
 std::vector<int> GameSession::roomsBuilt() const {
     std::vector<int> houses;
     for (const auto& line : events("room")) houses.push_back(line["house"].get<int>());
+    return houses;
+}
+
+std::vector<int> GameSession::roomsBuiltSince(std::size_t count) const {
+    std::vector<int> houses = roomsBuilt();
+    houses.erase(houses.begin(), houses.begin() + std::ptrdiff_t(std::min(count, houses.size())));
     return houses;
 }
 
