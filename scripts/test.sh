@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, and the web site, and runs every test.
 # VELMORA_JOBS sets the number of parallel build jobs and tests (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 jobs="${VELMORA_JOBS:-$(nproc)}"
+# The browser test opens the web build's site.
+VELMORA_JOBS="$jobs" ./scripts/web.sh build
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
 cmake --build build-tests -j"$jobs"
 cd build-tests

@@ -1,5 +1,7 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 
+#include <climits>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -61,6 +63,14 @@ bool SdlMixerAudioEngine::init() {
     return true;
 }
 
+SDL_RWops* SdlMixerAudioEngine::memorySource(const std::uint8_t* bytes, std::size_t size, const std::string& file) {
+    if (size == 0 || size > std::size_t(INT_MAX)) {
+        log::enginef("audio: %s is %zu bytes, which the mixer cannot read from memory", file.c_str(), size);
+        return nullptr;
+    }
+    return SDL_RWFromConstMem(bytes, int(size));
+}
+
 // ---- background music ----
 
 void SdlMixerAudioEngine::freeMusic() {
@@ -81,7 +91,7 @@ bool SdlMixerAudioEngine::loadMusic(const std::string& file) {
     }
     _music.bytes = std::move(*bytes);
     // From memory, so the format is found by its content, whatever the name's extension says.
-    SDL_RWops* source = SDL_RWFromConstMem(_music.bytes.data(), int(_music.bytes.size()));
+    SDL_RWops* source = memorySource(_music.bytes.data(), _music.bytes.size(), file);
     _music.music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
     if (!_music.music) {
         if (_badMusic.insert(file).second)
@@ -133,7 +143,7 @@ Mix_Chunk* SdlMixerAudioEngine::chunkFor(const std::string& file) {
         log::enginef("audio: effect file not found: %s", file.c_str());
     } else {
         // The chunk loader looks at the bytes' magic numbers, not at the name.
-        SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        SDL_RWops* source = memorySource(bytes->data(), bytes->size(), file);
         chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
         if (!chunk) log::enginef("audio: cannot decode effect %s (%s)", file.c_str(), Mix_GetError());
     }

@@ -16,6 +16,7 @@
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
+struct SDL_RWops;
 
 namespace ve {
 
@@ -25,6 +26,10 @@ public:
     ~SdlMixerAudioEngine() override;
     SdlMixerAudioEngine(const SdlMixerAudioEngine&) = delete;
     SdlMixerAudioEngine& operator=(const SdlMixerAudioEngine&) = delete;
+
+    // A read-only SDL stream over sound bytes in memory; none (with a log line) for sizes the stream's
+    // int length cannot hold, which a cast would cut or turn negative.
+    static SDL_RWops* memorySource(const std::uint8_t* bytes, std::size_t size, const std::string& file);
 
     // Opens the audio device; false (one log line) when there is none, and the engine stays silent.
     bool init();

@@ -20,6 +20,13 @@ public:
     // The method's text result, or none when the host lacks the method (or it returned null).
     virtual std::optional<std::string> callStaticStringMethod(const std::string& method,
                                                               const std::string& signature) = 0;
+    // The same call, telling apart a method the host lacks (false) from one that exists and answered
+    // null (true, no result). A bridge that cannot tell counts a null answer as a missing method.
+    virtual bool callStaticStringMethodFound(const std::string& method, const std::string& signature,
+                                             std::optional<std::string>& result) {
+        result = callStaticStringMethod(method, signature);
+        return result.has_value();
+    }
 };
 
 } // namespace ve

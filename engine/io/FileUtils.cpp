@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/Log.h"
+#include "engine/io/WholeFile.h"
 
 #ifndef VELMORA_BUILD_ASSETS
 #define VELMORA_BUILD_ASSETS "assets"
@@ -72,24 +72,30 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
+namespace {
+
+// Read straight into the kind of buffer the caller wants, so a large file is never held twice.
+template <class Bytes>
+std::optional<Bytes> readAsset(const FileUtils& files, const std::string& name) {
+    const std::string path = files.fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    // One read of the whole file: asset loading reads every picture and sound of a room.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
+    Bytes bytes;
+    const WholeFile::Result result = WholeFile::read(path, bytes);
+    if (result == WholeFile::Result::OK) return bytes;
+    // A file that is there but refused says why; the caller's own line then names what it was loading.
+    if (result != WholeFile::Result::MISSING)
+        log::enginef("asset file %s %s; not read", name.c_str(), WholeFile::describe(result).c_str());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
+    return readAsset<std::vector<std::uint8_t>>(*this, name);
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
-    auto bytes = getDataFromFile(name);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    return readAsset<std::string>(*this, name);
 }
 
 std::string FileUtils::builtinAssetFolder() {

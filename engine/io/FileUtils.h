@@ -20,7 +20,8 @@ public:
     // The first existing file for the name, or empty.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    // The file's bytes; none when it is missing (no log line: the caller logs what it was loading).
+    // The file's bytes; none when it is missing (no log line: the caller logs what it was loading), and
+    // none with one log line when it is over WholeFile::MAX_BYTES or cannot be read or held in memory.
     std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& name) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 

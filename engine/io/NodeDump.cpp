@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/scene/Node.h"
 
@@ -42,8 +43,17 @@ void appendNumber(std::string& out, T v) {
     }
     if (v == 0) v = 0;  // no "-0"
     char buffer[32];
+#if defined(__EMSCRIPTEN__)
+    // This libc++ has no floating-point to_chars: the fewest digits that read back as the same number.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(v));
+        if (T(std::strtod(buffer, nullptr)) == v) break;
+    }
+    out += buffer;
+#else
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     out.append(buffer, result.ptr);
+#endif
 }
 
 void appendInt(std::string& out, long long v) { out += std::to_string(v); }

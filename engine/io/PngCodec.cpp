@@ -172,6 +172,12 @@ bool PngCodec::encode(const std::uint8_t* rgba, int width, int height, std::vect
 }
 
 bool PngCodec::encodeToFile(const std::uint8_t* rgba, int width, int height, const std::string& path) {
+    // Only a regular file (or a link, which is replaced) is ever replaced: a pipe or a device at the path
+    // is someone's way of reading the picture, or no picture place at all, and renaming over it would
+    // leave a plain file in its place.
+    if (struct stat existing {}; ::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+                                 !S_ISLNK(existing.st_mode))
+        return false;
     std::vector<std::uint8_t> png;
     if (!encode(rgba, width, height, png)) return false;
     // Written beside the target under a name of its own and renamed over it only once complete, so a

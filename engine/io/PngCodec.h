@@ -18,6 +18,7 @@ public:
     static bool encode(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& png);
     // Complete or not at all: the file at the path is replaced only by a fully written picture (a link
     // there is replaced, not followed); on failure the path is left as it was and nothing else remains.
+    // A path that holds something other than a file or a link (a folder, a pipe, a device) is refused.
     static bool encodeToFile(const std::uint8_t* rgba, int width, int height, const std::string& path);
 };
 

@@ -95,7 +95,7 @@ namespace {
 // The processors this process may run on: fewer than the machine has when it is held to some of them, and
 // more workers than that would only take turns with the main thread, which then waits for a picture whose
 // worker is not running.
-unsigned usableCores() {
+[[maybe_unused]] unsigned usableCores() {
 #if defined(__linux__)
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
@@ -105,8 +105,14 @@ unsigned usableCores() {
 } // namespace
 
 PictureDecoder::PictureDecoder() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without cross-origin isolation has no threads: each picture is decoded on the main thread
+    // when first wanted.
+    _workerCount = 0;
+#else
     const unsigned cores = usableCores();
     _workerCount = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_WORKERS);
+#endif
 }
 
 std::shared_ptr<Texture2D::PendingPixels> PictureDecoder::decode(const std::string& name,
@@ -127,6 +133,7 @@ void PictureDecoder::unpark() {
 }
 
 void PictureDecoder::enqueue(const std::shared_ptr<Job>& job) {
+    if (_workerCount == 0) return;  // the texture's own reference waits for its first drawing
     {
         std::lock_guard<std::mutex> lock(_mutex);
         // Workers start on the first picture, so a run that loads none has no threads.

@@ -1,5 +1,7 @@
 #include "game/app/AppFrameworkHooks.h"
 
+#include "game/app/GameBGLayer.h"
+#include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
@@ -10,8 +12,6 @@ AppFrameworkHooks* AppFrameworkHooks::instance() {
 }
 
 void AppFrameworkHooks::installShell() { FrameworkHooks::install(instance()); }
-
-int AppFrameworkHooks::houseIndex() const { return GameScene::_houseIndex; }
 
 ve::Layer* AppFrameworkHooks::menuLayer() const {
     return GameScene::gameScene ? GameScene::gameScene->getMenuLayer() : nullptr;
@@ -31,4 +31,21 @@ bool AppFrameworkHooks::menuButton(ve::Layer* menu, ve::Touch* touch, bool close
     return menuLayer && menuLayer->menuButton(touch, closeRequest, dressUpFlag, withBackButton);
 }
 
-bool AppFrameworkHooks::isDoctorRoomRunning() const { return RoomTable::isRunning(Room::Doctor); }
+bool AppFrameworkHooks::rewardLockTapShowsAdvert() const { return RoomTable::isRunning(Room::Doctor); }
+
+ve::Node* AppFrameworkHooks::backdropLayer() const { return GameBGLayer::gameBGLayer; }
+
+void AppFrameworkHooks::setPhotoNode(ve::Node* node) {
+    if (GameMain* main = GameMain::gameMainInstance) main->setPhotoNode(node);
+}
+
+ve::Sprite* AppFrameworkHooks::menuBackButton() const { return MenuLayer::leftMenuSprite; }
+
+float AppFrameworkHooks::menuOffsetY() const { return GameScene::menuOffY; }
+
+void AppFrameworkHooks::setMenuShown(bool shown) {
+    auto* menu = dynamic_cast<MenuLayer*>(menuLayer());
+    if (!menu) return;
+    menu->setLocalZOrder(shown ? 10 : 0);
+    menu->_isMenuLocked = !shown;
+}

@@ -16,7 +16,7 @@
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameSoundManager.h"
-#include "game/services/PrintScreenManager.h"
+#include "game/app/PrintScreenManager.h"
 
 void GameReset::resetAll() {
     // The shell.

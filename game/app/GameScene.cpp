@@ -20,6 +20,7 @@
 #include "game/services/ADManager.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameSoundManager.h"
+#include "game/app/PrintScreen.h"
 
 GameScene* GameScene::gameScene = nullptr;
 int GameScene::_houseIndex = 0;
@@ -65,6 +66,7 @@ bool GameScene::init() {
     AppFrameworkHooks::installShell();
     // Decoded long before the first tap shows it; the cache then keeps it for every later switch.
     ve::TextureCache::getInstance().prefetch(kLoadingPicture);
+    ve::TextureCache::getInstance().keep(kLoadingPicture);
     _selectedArea = 1;
     initRoomContent();
     return true;
@@ -112,7 +114,7 @@ void GameScene::initRoomContent() {
         else
             mediator->setPlayerNode(mainNode);
     }
-    ADManager::showBaiduBanner();
+    menuOffY = ADManager::showBaiduBanner();
 
     if (room.withInterlude) {
         if (AnimeLayer* card = AnimeLayer::create(house, mediator)) addChild(card, Z_INTERLUDE, TAG_INTERLUDE);
@@ -173,6 +175,8 @@ void GameScene::replaceLayer() {
     _backdropLayer = nullptr;
     _menuLayer = nullptr;
     initRoomContent();
+    // The pictures of the room left behind that no room holds now go (the loading picture is kept).
+    ve::TextureCache::getInstance().removeUnusedTextures();
 }
 
 void GameScene::setMenuButtonVisiable(bool visible) {
@@ -185,8 +189,12 @@ void GameScene::onKeyReleased(ve::KeyCode code) {
         ve::Director::getInstance()->replaceScene(StartScene::createScene(true));
         return;
     }
-    // The card must be closed first.
+    // The card must be closed first, and so must the photo panel, which covers the room from the scene
+    // above this layer: a room built under it would stay hidden until the panel closed.
     if (getChildByTag(TAG_INTERLUDE)) return;
+    if (ve::Node* running = getParent())
+        for (ve::Node* child : running->getChildren())
+            if (dynamic_cast<PrintScreen*>(child)) return;
     int target = int(Room::Selection);
     if (RoomTable::record(_houseIndex).backToPreviousRoom && previousHouseIndex >= 1) target = previousHouseIndex;
     setLoading(gameScene, target, 0);

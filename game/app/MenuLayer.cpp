@@ -12,7 +12,7 @@
 #include "game/app/StartScene.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/GameSoundManager.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 ve::Sprite* MenuLayer::XMenuSprite = nullptr;
 ve::Sprite* MenuLayer::_XMenuSprite = nullptr;
@@ -138,6 +138,10 @@ void MenuLayer::buildRestingButtons(bool withBackButton) {
     };
     XMenuSprite = place("anniu3.png", MARGIN, false);
     _XMenuSprite = place("anniu4.png", MARGIN, true);
+    // Without its toggle the room has no way home, no sound switch and no photo: a broken picture of one
+    // of the pair borrows the other's, so the menu is still there to be opened and folded.
+    if (!XMenuSprite && _XMenuSprite) XMenuSprite = place("anniu4.png", MARGIN, false);
+    if (XMenuSprite && !_XMenuSprite) _XMenuSprite = place("anniu3.png", MARGIN, true);
     // The fold button sits exactly where the toggle is, whatever its own height.
     if (XMenuSprite && _XMenuSprite) _XMenuSprite->setPositionY(XMenuSprite->getPositionY());
     if (withBackButton) {

@@ -44,7 +44,9 @@ RoomRecord RoomTable::record(int house) {
 
 ButtonMediator* RoomTable::createMediator(int house) {
     const RoomRecord entry = record(house);
-    return entry.create ? entry.create() : plainRoom();
+    ButtonMediator* mediator = entry.create ? entry.create() : plainRoom();
+    if (mediator) mediator->setToolTable(entry.tools);
+    return mediator;
 }
 
 bool RoomTable::isRunning(Room room) {

@@ -1,62 +1,11 @@
-// The one table of the rooms: for each house number, everything the shell needs to build, open, leave
-// and restart that room (music, tray page count, menu flags, backdrop, interlude card, main scene file,
-// the mediator builder, the cue once the card has gone, the running check, the reset of the room's
-// class-wide state). The game scene, backdrop, main layer, interlude card, menu and framework hooks all
-// read it; adding a room is adding its record. Each room keeps its record in its own folder, and
-// RoomTable.cpp lists them.
-// Deliberately absent: what happens inside a room (its mediator), and the framework's own branches on
-// room numbers below the shell.
+// The one table of the rooms: for each house number, the record (game/mediator/RoomRecord.h) the game
+// scene, backdrop, main layer, interlude card, menu and framework hooks read; adding a room is adding
+// its record. Each room keeps its record in its own folder, and RoomTable.cpp lists them.
+// Deliberately absent: what happens inside a room (its mediator).
 #pragma once
-#include <functional>
 #include <vector>
 
-class ButtonMediator;
-
-// The house numbers; 3 is reached by no flow.
-enum class Room : int { Queen = 0, DressUp = 1, Doctor = 2, Selection = 4, Music = 5, Fox = 6 };
-
-struct RoomRecord {
-    Room room = Room::Selection;
-    // Background music started when the room is built; none keeps whatever plays.
-    const char* music = nullptr;
-    int pageMax = 1;
-    // The two flags the menu is built with and the framework reads back.
-    bool dressUpFlag = false;
-    bool withBackButton = true;
-    // Scene file behind everything else, covering the window; none leaves the backdrop empty.
-    const char* backdropFile = nullptr;
-    // The node of "chahua.csb" the interlude card shows; none shows the bare card.
-    const char* interludeCard = nullptr;
-    // The character and scenery, loaded into the main layer with this scale mode (0 fits inside the
-    // window, 1 covers it); none loads nothing.
-    const char* mainSceneFile = nullptr;
-    int mainScaleMode = 1;
-
-    // A new room mediator (in the release pool), or none when it could not be made.
-    std::function<ButtonMediator*()> create = nullptr;
-    // Runs once the interlude card has risen away, while the room still runs; none needs no cue.
-    std::function<void(ButtonMediator* mediator)> afterInterlude = nullptr;
-    // Whether an instance of this room's mediator is running; none answers false.
-    std::function<bool()> isRunning = nullptr;
-    // Puts the room's class-wide members back to their start (the game's one reset calls it).
-    std::function<void()> resetClassState = nullptr;
-
-    // The interlude card covers the room until the player closes it (every room but the selection).
-    bool withInterlude = true;
-    // The main layer's node is handed to the mediator as its reader UI node instead of its player node
-    // (the selection, which brings its own scene file).
-    bool mainNodeIsReaderUI = false;
-    // The music stops before the room's own starts, so it never plays over the tail of the last one.
-    bool stopMusicFirst = false;
-    // The menu's back arrow is mirrored (the dress-up figure faces the other way).
-    bool flippedBackButton = false;
-    // A full-screen advertisement is asked for when the interlude card leaves.
-    bool interstitialAfterCard = false;
-    // The back key returns to the room the player came from (when that was a room, not the selection).
-    bool backToPreviousRoom = false;
-    // What the menu's restart clears before the room is built again; none clears nothing.
-    std::function<void()> clearOnRestart = nullptr;
-};
+#include "game/mediator/RoomRecord.h"
 
 class RoomTable {
 public:

@@ -1,4 +1,5 @@
-// Touch began and touch moved of the routing, and the hold pick-up.
+// Touch began and touch moved of the routing, and the hold pick-up. Tools are told apart by the
+// running room's tool table (ToolTable.h); the room's own rules come through RoomHooks.
 #include "game/mediator/ButtonMediator.h"
 
 #include <cmath>
@@ -10,14 +11,12 @@
 #include "game/mediator/RoomHooks.h"
 #include "game/mediator/ToolNames.h"
 
-using tool_names::contains;
-using tool_names::containsAny;
 using tool_names::startsWith;
 
 namespace {
 const char* const kHoldKey = "decodeTouchTimer";
 constexpr float kHoldSeconds = 0.3f;
-constexpr float kPullPoints = 40;
+bool claimsSibling(const ToolRule& rule) { return rule.claimsSibling != nullptr; }
 }
 
 void ButtonMediator::onRun() {}
@@ -71,42 +70,22 @@ bool ButtonMediator::onTouchBegan(ve::Touch* touch, ve::Event* event) {
             return true;
     }
 
-    const int house = shell->houseIndex();
     RoomHooks* room = roomHooks();
-    if (house == HOUSE_QUEEN) room->queenDecodeJingziMove(touch);
+    room->onTouchSeen(touch);
 
     const ve::Vec2 location = touch->getLocation();
     _beginPoint = _lastPoint = _currentPoint = location;
 
     if (_childTouchMode != 0) {
-        if (house == HOUSE_QUEEN) return false;
+        if (!room->takesChildTouches()) return false;
         onTouchBeganChlid(touch);
         return true;
     }
 
-    if (house == HOUSE_QUEEN && room->queenHasHairState()) {
-        const int headType = room->queenHeadType();
-        const int step = room->queenHairStep(), index = room->queenHairIndex();
-        if ((headType == 1 && ((step == 7 && index == 0) || (step == 12 && index == 0))) || headType == 2)
-            return room->queenTouchBegan(touch);
-    }
-
-    if (house == HOUSE_DOCTOR && room->doctorStateType() == 0) {
-        ve::Node* tools = getPlayerNode() ? getPlayerNode()->getChildByName("gongju") : nullptr;
-        ve::Node* tissues = tools ? tools->getChildByName("zhijinhe_liliaoshi") : nullptr;
-        if (tissues && GameOther::getIsClickNode(tissues, location) && !getDropIcon()) {
-            setClickTargetNode(tissues);
-            decodeTouch();
-            return true;
-        }
-    }
-
-    if (house == HOUSE_MUSIC) {
-        if (room->musicDoneButtonShown()) {
-            if (room->musicHasAnniuSprite()) room->musicSuoxiao(touch);
-        } else if (room->musicStringPlayable() && room->musicTouchBegan(touch)) {
-            return true;
-        }
+    switch (room->claimBeforeTray(touch)) {
+    case RoomHooks::Claim::Take: return true;
+    case RoomHooks::Claim::Refuse: return false;
+    case RoomHooks::Claim::Pass: break;
     }
 
     _isTrayTouch = true;
@@ -123,12 +102,18 @@ bool ButtonMediator::onTouchBegan(ve::Touch* touch, ve::Event* event) {
         }
     }
 
-    if (house == HOUSE_DOCTOR && room->doctorStateType() == 1) return room->doctorTouchBegan(touch);
+    switch (room->claimBehindTray(touch)) {
+    case RoomHooks::Claim::Take: return true;
+    case RoomHooks::Claim::Refuse: return false;
+    case RoomHooks::Claim::Pass: break;
+    }
     setMenuLayerTouch(shell->menuLayer(), touch);
-    ve::Node* table = findReaderUINode("zhuomian_wanghou_dressup");
-    if (table && GameOther::getIsClickNode(table, location)) {
-        setClickTargetNode(table);
-        return true;
+    for (const ToolRule* rule : tool_table::withFlag(_toolTable, &ToolRule::claimedWhenMissed)) {
+        ve::Node* node = findReaderUINode(rule->name);
+        if (node && GameOther::getIsClickNode(node, location)) {
+            setClickTargetNode(node);
+            return true;
+        }
     }
     return false;
 }
@@ -141,32 +126,29 @@ bool ButtonMediator::claimTrayItem(ve::Node* item, ve::Touch*) {
         setClickTargetNode(item);
         return true;
     }
-    if (name == "pingzi" || !onVirtualAutoDrop()) {
-        if (name == "eyebox_makeup")
+    if (toolHas(name, &ToolRule::whitenedOnly) || !onVirtualAutoDrop()) {
+        if (toolHas(name, &ToolRule::claimedWhenHandingRefused))
             setClickTargetNode(item);
         else
             GameOther::changeGRAYNodeToWhite(item);
         return true;
     }
-    if (tool_names::isFirstKindBox(name)) {
+    if (toolHas(name, &ToolRule::hopsNeighbour)) {
         setClickTargetNode(item);
         return true;
     }
-    if (tool_names::isSecondKindBox(name)) {
+    if (toolHas(name, &ToolRule::whitenedAndClaimed)) {
         GameOther::changeGRAYNodeToWhite(item);
         setClickTargetNode(item);
         return true;
     }
-    // Shadows and the trays tools lie on reach the layers behind.
-    if (startsWith(name, "_") || startsWith(name, "zhentoupan_liaolishi") || startsWith(name, "bingdaipan_liliaoshi"))
-        return false;
-    if (contains(name, "tiwenji_gai_liliaoshi")) {
-        // The thermometer's cap hands the touch to the thermometer.
-        setClickTargetNode(item->getParent() ? item->getParent()->getChildByName("tiwenji_liliaoshi") : nullptr);
+    // Shadows, and what the tools lie on, reach the layers behind.
+    if (startsWith(name, "_") || toolHas(name, &ToolRule::passesThrough)) return false;
+    if (const ToolRule* rule = tool_table::find(_toolTable, name, claimsSibling)) {
+        setClickTargetNode(item->getParent() ? item->getParent()->getChildByName(rule->claimsSibling) : nullptr);
         decodeTouch();
         return true;
     }
-    if (contains(name, "gaizi1_2_spa")) return false;
     setClickTargetNode(item);
     decodeTouch();
     return true;
@@ -177,21 +159,20 @@ bool ButtonMediator::scanToolGroups(ve::Touch* touch) {
     if (!ui) return false;
     const ve::Vec2 location = touch->getLocation();
     for (ve::Node* group : ui->getChildren()) {
-        if (contains(group->getName(), "tuopan_yueqi")) continue;
+        if (toolHas(group->getName(), &ToolRule::groupSkipped)) continue;
         const auto& tools = group->getChildren();
         for (auto it = tools.rbegin(); it != tools.rend() && !getDropIcon(); ++it) {
             ve::Node* tool = *it;
             const std::string& name = tool->getName();
             if (GameOther::getIsClickNode(tool, location)) {
-                if (contains(name, "_muchai_xue_dongwu")) {
-                    // The snow-covered log stands for the log itself.
-                    setClickTargetNode(group->getChildByName("muchai_dongwu"));
+                if (const ToolRule* rule = tool_table::find(_toolTable, name, claimsSibling)) {
+                    setClickTargetNode(group->getChildByName(rule->claimsSibling));
                     decodeTouch();
                     return true;
                 }
                 if (startsWith(name, "_")) return false;
-                if (containsAny(name, {"dahuoshi1_dongwu", "tuopan_dongwu"})) return false;
-                if (containsAny(name, {"naifen_dongwu", "reshuihu_dongwu"})) {
+                if (toolHas(name, &ToolRule::passesThrough)) return false;
+                if (toolHas(name, &ToolRule::whitenedAndClaimed)) {
                     GameOther::changeGRAYNodeToWhite(tool);
                     setClickTargetNode(tool);
                     return true;
@@ -200,7 +181,8 @@ bool ButtonMediator::scanToolGroups(ve::Touch* touch) {
                 decodeTouch();
                 return true;
             }
-            if (GameOther::getIsChildClickNode(tool, location) && contains(name, "naiping")) return false;
+            if (GameOther::getIsChildClickNode(tool, location) && toolHas(name, &ToolRule::childTouchPassesThrough))
+                return false;
         }
     }
     return false;
@@ -220,20 +202,10 @@ void ButtonMediator::onTouchMoved(ve::Touch* touch, ve::Event*) {
     ve::Node* target = getClickTargetNode();
     if (!target) return;
     const std::string name = target->getName();
-    const int house = FrameworkHooks::get()->houseIndex();
+    RoomHooks* room = roomHooks();
 
-    if (!tool_names::isNeverPulled(name) && !GameOther::isRewardLock(target)) {
-        const bool pulledUp = location.y > _beginPoint.y + kPullPoints;
-        bool pulled = false;
-        if (house == HOUSE_QUEEN || house == HOUSE_DOCTOR) {
-            // Sideways slides scroll the tray here; only an upward pull takes a tool out (the comb
-            // also comes out sideways).
-            pulled = (contains(name, "shuzi_wanghou_dressup") && (std::fabs(dx) > kPullPoints || pulledUp)) ||
-                     (std::fabs(dx) < kPullPoints && pulledUp);
-        } else {
-            pulled = std::fabs(dx) > kPullPoints || pulledUp;
-        }
-        if (pulled && name != "zhuomian_wanghou_dressup" && name != "pingzi" && onVirtualDrop()) {
+    if (!toolHas(name, &ToolRule::neverPulled) && !GameOther::isRewardLock(target)) {
+        if (room->mayPull(name, _beginPoint, location) && onVirtualDrop()) {
             setDropTargetNode(target);
             decodeYingZi(target, false);
             onDropBegin(touch);
@@ -243,19 +215,18 @@ void ButtonMediator::onTouchMoved(ve::Touch* touch, ve::Event*) {
         }
     }
 
-    if (contains(name, "zhijinhe_liliaoshi")) return;
+    if (toolHas(name, &ToolRule::holdsTray)) return;
     _currentPoint = location;
-    RoomHooks* room = roomHooks();
-    if (house == HOUSE_QUEEN) {
-        if (room->queenHasHairState()) return;
-        if (room->queenCombingFinished() && _currentPoint.x > _beginPoint.x && _currentPage == -1) return;
-    }
-    if (house == HOUSE_DOCTOR && room->doctorStateType() != 0) return;
+    if (!room->mayScrollTray(_beginPoint, _currentPoint)) return;
     if (getPageMaxNum() > 1) {
         ve::Node* tray = getPageContainer();
         const float uiScale = getReaderUINode() ? getReaderUINode()->getScale() : 0;
-        if (tray && uiScale != 0)
-            tray->setPosition(tray->getPosition() + ve::Vec2((_currentPoint.x - _lastPoint.x) / uiScale, 0));
+        // A slide between points near the float limit overflows to infinity, and the next one to NaN,
+        // which no snap could bring back: such a step is dropped.
+        if (tray && uiScale != 0) {
+            const float slid = tray->getPositionX() + (_currentPoint.x - _lastPoint.x) / uiScale;
+            if (std::isfinite(slid)) tray->setPositionX(slid);
+        }
         _lastPoint = location;
     }
 }
@@ -264,7 +235,7 @@ void ButtonMediator::decodeTouch() {
     _isTouchMoved = false;
     unschedule(kHoldKey);
     ve::Node* target = getClickTargetNode();
-    if (target && target->getName() == "dahuoshi2_dongwu") {
+    if (target && toolHas(target->getName(), &ToolRule::pickedUpAtOnce)) {
         decodeTouchTimer(0);
         return;
     }

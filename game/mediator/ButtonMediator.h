@@ -3,10 +3,10 @@
 // for 0.3 s or pulled more than 40 points into a drag, scrolls and snaps the tray pages, and tells a tap
 // from a drag when the finger lifts, answering a tap with a hop of the tool.
 //
-// The routing branches on the room number and on tool names from the rooms' scene files. What it needs
-// from the shell comes through FrameworkHooks, what it needs from the queen's salon, the doctor room and
-// the instrument room through RoomHooks (registered by the room with setRoomHooks); it knows no room or
-// shell class. Deliberately absent: the item lists (their hooks are declared here, the lists call them).
+// The routing tells tools apart by the running room's tool table (ToolTable.h). What it needs from the
+// shell comes through FrameworkHooks, what a room with touch rules of its own decides through RoomHooks
+// (registered by the room with setRoomHooks); it knows no room, no room number and no shell class.
+// Deliberately absent: the item lists (their hooks are declared here, the lists call them).
 #pragma once
 #include <string>
 
@@ -54,7 +54,7 @@ public:
     void onExit() override;
 
     // ---- hold pick-up ----
-    // Arms the pick-up of the click target 0.3 s from now (at once for the fire stone).
+    // Arms the pick-up of the click target 0.3 s from now (at once for a tool picked up at once).
     void decodeTouch();
     void decodeTouchTimer(float dt);
 
@@ -90,8 +90,6 @@ public:
     bool isTrayTouch() const { return _isTrayTouch; }
     bool isTouchMoved() const { return _isTouchMoved; }
 
-    // The room numbers the routing has rules for.
-    static constexpr int HOUSE_QUEEN = 0, HOUSE_DOCTOR = 2, HOUSE_MUSIC = 5;
     // Width of one tray page in reference points.
     static constexpr float PAGE_WIDTH = 768;
 

@@ -2,6 +2,7 @@
 // picked up or a room turns the tray itself, and the row of page dots. Page k is in front when the container's x is -768 k; the
 // current page is kept negated (0, -1, -2, ...). Rooms with one page have none of this.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/action/IntervalActions.h"
@@ -70,7 +71,11 @@ void ButtonMediator::decodePage(bool toRight) {
     if (ve::Node* tray = getPageContainer()) {
         const float x = tray->getPositionX(), y = tray->getPositionY();
         const float lastX = -PAGE_WIDTH * float(count - 1);
-        if (x > 0) {
+        if (!std::isfinite(x)) {
+            // Lost (a position no touch should give, which no page arithmetic can use): the first page.
+            moveTray(tray, kSnapSeconds, ve::Vec2(0, y));
+            page = 0;
+        } else if (x > 0) {
             moveTray(tray, kSnapSeconds, ve::Vec2(0, y));
         } else if (x < lastX) {
             moveTray(tray, kSnapSeconds, ve::Vec2(lastX, y));

@@ -1,7 +1,7 @@
 // The end of a touch: the drop is reported, the tray settles, a tap (under 20 points of travel) is
 // answered with a hop of the tool or of the tool next to a tapped box, and a tool's shadow (its sibling
-// "_" + name) is hidden while the tool is away. In the doctor room a tap on a reward-locked tool frees
-// it and shows a rewarded advertisement.
+// "_" + name) is hidden while the tool is away. Where the shell says so, a tap on a reward-locked tool
+// frees it and shows a rewarded advertisement.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,7 +18,6 @@
 #include "game/services/GameSoundManager.h"
 
 using tool_names::contains;
-using tool_names::containsAny;
 using tool_names::startsWith;
 
 namespace {
@@ -36,7 +35,7 @@ bool hasChildNamedLike(ve::Node* node, const char* part) {
 
 void ButtonMediator::touchEnd(ve::Touch* touch) {
     ve::Node* target = getClickTargetNode();
-    if (!_isTouchMoved && target && GameOther::isRewardLock(target) && FrameworkHooks::get()->isDoctorRoomRunning() &&
+    if (!_isTouchMoved && target && GameOther::isRewardLock(target) && FrameworkHooks::get()->rewardLockTapShowsAdvert() &&
         hasChildNamedLike(target, "RewardLock")) {
         runRewardUnlock();
         return;
@@ -57,7 +56,7 @@ void ButtonMediator::touchEnd(ve::Touch* touch) {
     if (tap && answerTap(touch, name)) return;
 
     target = getClickTargetNode();
-    if (target && !tool_names::keepsShadowAtEnd(name)) {
+    if (target && !toolHas(name, &ToolRule::keepsShadowAtEnd)) {
         if (ve::Node* shadow = decodeYingZi(target, false)) {
             ve::RefPtr<ButtonMediator> self(this);
             shadow->runAction(ve::Sequence::create(
@@ -71,7 +70,7 @@ void ButtonMediator::touchEnd(ve::Touch* touch) {
 // Answers whether the tap was fully handled; false goes on with the end of a non-tap.
 bool ButtonMediator::answerTap(ve::Touch* touch, const std::string& name) {
     ve::Node* target = getClickTargetNode();
-    if (name == "pingzi" || tool_names::isFirstKindBox(name)) {
+    if (toolHas(name, &ToolRule::whitenedOnly) || toolHas(name, &ToolRule::hopsNeighbour)) {
         // A box: the tool lying next to it hops instead.
         if (ve::Node* neighbour = decodeClickToJump())
             onClickToJump(neighbour);
@@ -80,24 +79,23 @@ bool ButtonMediator::answerTap(ve::Touch* touch, const std::string& name) {
         GameOther::changeGRAYNodeToWhite(target);
         return true;
     }
-    if (contains(name, "xiufuye_spa")) {
-        // The bottle hops together with its two lids.
+    if (const ToolRule* rule = tool_table::find(_toolTable, name, [](const ToolRule& r) { return !r.hopsWith.empty(); })) {
+        // The tool hops together with its companions.
         ve::Node* parent = target->getParent();
         onClickToJump(target);
-        if (parent) {
-            if (ve::Node* lid = parent->getChildByName("gaizi1_1_spa")) onClickToJump(lid);
-            if (ve::Node* lid = parent->getChildByName("gaizi1_2_spa")) onClickToJump(lid);
-        }
+        if (parent)
+            for (const char* companion : rule->hopsWith)
+                if (ve::Node* node = parent->getChildByName(companion)) onClickToJump(node);
         return true;
     }
-    if (containsAny(name, {"gaizi1_2_spa", "_muchai_xue_dongwu", "muchai_dongwu", "zhijinhe_liliaoshi"})) {
+    if (toolHas(name, &ToolRule::ignoresTap)) {
         setClickTargetNode(nullptr);
         return true;
     }
     if (!getDropTargetNode()) onVirtualEnd(touch, name);
     // The room may have changed the click target in its hook.
     target = getClickTargetNode();
-    if (target && name != "zhuomian_wanghou_dressup" && target->getNumberOfRunningActions() == 0 &&
+    if (target && !toolHas(name, &ToolRule::neverHops) && target->getNumberOfRunningActions() == 0 &&
         !getDropTargetNode()) {
         onClickToJump(target);
         return true;
@@ -172,7 +170,7 @@ void ButtonMediator::onClickToJump(ve::Node* node) {
 
 void ButtonMediator::onClickToJumpCallBack() {
     ve::Node* target = getClickTargetNode();
-    if (target && tool_names::isFirstKindBox(target->getName())) {
+    if (target && toolHas(target->getName(), &ToolRule::hopsNeighbour)) {
         // The tool that belongs to a box carries the box's tag minus one.
         if (ve::Node* parent = target->getParent()) decodeYingZi(parent->getChildByTag(target->getTag() - 1), true);
     } else if (target) {
@@ -184,10 +182,9 @@ void ButtonMediator::onClickToJumpCallBack() {
 ve::Node* ButtonMediator::decodeYingZi(ve::Node* node, bool visible) {
     if (!node) return nullptr;
     const std::string& name = node->getName();
-    if (name == "zhuomian_wanghou_dressup") return nullptr;
+    if (toolHas(name, &ToolRule::noShadow)) return nullptr;
     const std::string shadowName = "_" + name;
-    // The milk bottle carries its shadow as a child; every other tool has it beside itself.
-    ve::Node* holder = name == "naiping" ? node : node->getParent();
+    ve::Node* holder = toolHas(name, &ToolRule::shadowIsChild) ? node : node->getParent();
     ve::Node* shadow = holder ? holder->getChildByName(shadowName) : nullptr;
     if (shadow) shadow->setVisible(visible);
     return shadow;

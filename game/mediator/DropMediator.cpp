@@ -14,7 +14,8 @@ int DropMediator::_curListType = 0;
 void DropMediator::onDropEndBegin() {
     ve::Node* tool = getDropTargetNode();
     if (!tool) return;
-    if (tool->getName() == "kuang_xguang_gongju") {
+    const std::string& name = tool->getName();
+    if (toolHas(name, &ToolRule::endsWithoutFlight)) {
         onDropEndCallBack();
         return;
     }
@@ -27,11 +28,15 @@ void DropMediator::onDropEndBegin() {
     }
     ve::Vec2 home = tool->getParent() ? tool->getParent()->convertToWorldSpace(tool->getPosition())
                                       : tool->getPosition();
-    if (tool->getName() == "zhentou_liaolishi") home.y -= 380 * GameOther::getWindwoHeightScale();
+    if (const ToolRule* drop = tool_table::find(_toolTable, name, [](const ToolRule& r) { return r.homeDrop != 0; }))
+        home.y -= drop->homeDrop * GameOther::getWindwoHeightScale();
+    const ToolRule* turn = tool_table::find(_toolTable, name, [](const ToolRule& r) { return r.homeAngle.has_value(); });
+    // A tool let go within its lift flies from where it is, not steered by the lift as well.
     stopPickUpMotion();
     const float flight = 0.3f;
     icon->runAction(ve::Sequence::create(
-        {ve::Spawn::create({ve::MoveTo::create(flight, home), ve::RotateTo::create(flight, tool->getRotation()),
+        {ve::Spawn::create({ve::MoveTo::create(flight, home),
+                            ve::RotateTo::create(flight, turn ? *turn->homeAngle : tool->getRotation()),
                             ve::ScaleTo::create(flight, tool->getScale() * GameOther::getWindowSmallScale())}),
          ve::CallFunc::create([this] { onDropEndCallBack(); })}));
 }

@@ -1,6 +1,6 @@
 // Dragging a tool. While a tool is dragged it is hidden and a separate picture, the drop icon, follows
-// the finger at a per-tool grab offset and carrying angle; the room watches through three hooks and
-// decides what the drop does. Unless the room accepts the drop (onEndCallBackManural, adsorbDropIcon),
+// the finger at a per-tool grab offset and carrying angle (the room's tool table, ToolTable.h); the
+// room watches through three hooks and decides what the drop does. Unless the room accepts the drop (onEndCallBackManural, adsorbDropIcon),
 // the icon flies back to the tool when the finger lifts and the tool is shown again.
 // Also a small star burst the rooms use to reward a finished step, and the list type the dress-up room
 // and the queen's salon share. All positions are world points; the layer is assumed at the origin.
@@ -10,6 +10,7 @@
 
 #include "engine/core/Geometry.h"
 #include "game/mediator/GameMediator.h"
+#include "game/mediator/ToolTable.h"
 
 class DropMediator : public GameMediator {
 public:
@@ -57,6 +58,10 @@ public:
     // Passes the touch to the in-room menu with every flag set (a close request).
     void setMenuLayerTouch(ve::Layer* menu, ve::Touch* touch);
 
+    // The running room's tools (from its record); none: the framework's own rules alone. Not owned.
+    void setToolTable(const ToolTable* tools) { _toolTable = tools; }
+    const ToolTable* getToolTable() const { return _toolTable; }
+
     bool isDropEnabled() const { return _isDropEnabled; }
     bool isPickUpAnimated() const { return _isPickUpAnimated; }
     // In reference-canvas points.
@@ -70,6 +75,12 @@ protected:
     ve::Node* _dropTargetNode = nullptr;
     ve::Node* _userDataNode = nullptr;
     ve::Vec2 _grabOffset;
+    const ToolTable* _toolTable = nullptr;
+
+    // Whether a row of the tool tables matching `tool` sets `flag`.
+    bool toolHas(const std::string& tool, bool ToolRule::*flag) const {
+        return tool_table::any(_toolTable, tool, flag);
+    }
 
 private:
     void removeDropIcon();

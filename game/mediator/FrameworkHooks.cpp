@@ -12,8 +12,6 @@ FrameworkHooks* FrameworkHooks::get() { return installedHooks ? installedHooks :
 
 void FrameworkHooks::install(FrameworkHooks* hooks) { installedHooks = hooks; }
 
-int FrameworkHooks::houseIndex() const { return -1; }
-
 ve::Layer* FrameworkHooks::menuLayer() const { return nullptr; }
 
 bool FrameworkHooks::menuDressUpFlag() const { return false; }
@@ -22,4 +20,14 @@ bool FrameworkHooks::menuBackButtonFlag() const { return false; }
 
 bool FrameworkHooks::menuButton(ve::Layer*, ve::Touch*, bool, bool, bool) { return false; }
 
-bool FrameworkHooks::isDoctorRoomRunning() const { return false; }
+bool FrameworkHooks::rewardLockTapShowsAdvert() const { return false; }
+
+ve::Node* FrameworkHooks::backdropLayer() const { return nullptr; }
+
+void FrameworkHooks::setPhotoNode(ve::Node*) {}
+
+ve::Sprite* FrameworkHooks::menuBackButton() const { return nullptr; }
+
+float FrameworkHooks::menuOffsetY() const { return 0; }
+
+void FrameworkHooks::setMenuShown(bool) {}

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr float kRecoverSeconds = 0.2f;
-constexpr float kRecoverShrink = 0.2f;
 // An active picture of this name is a plain marker that never reacts to a touch.
 const char* const kInertPicture = "get_free.png";
 
@@ -77,5 +76,7 @@ void GameListIconMediator::setSpriteRecoverTexture(ve::Sprite* sprite) {
     if (!sprite) return;
     sprite->stopAllActions();
     sprite->setColor(ve::Color3B::WHITE);
-    sprite->runAction(ve::ScaleTo::create(kRecoverSeconds, sprite->getScale() - kRecoverShrink));
+    // Back to the size it rests at, not a step down from wherever a quick tap cut its grow short
+    // (six quick taps took 0.2 off each time, down to nothing).
+    sprite->runAction(ve::ScaleTo::create(kRecoverSeconds, restingScaleOf(sprite)));
 }

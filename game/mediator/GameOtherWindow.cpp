@@ -1,29 +1,15 @@
-// The window scales against the 768 x 1024 reference canvas, and the platform's particle file names.
-// The window size is read anew at every call: nothing is cached, so a resized window is seen at once.
-#include "engine/director/Director.h"
+// The window scales (kept with the scene-file reader, WindowScales.h) as the rooms reach them, and the
+// platform's particle file names.
 #include "game/mediator/GameOther.h"
+#include "game/services/WindowScales.h"
 
-namespace {
-constexpr float CANVAS_WIDTH = 768, CANVAS_HEIGHT = 1024;
-}
+float GameOther::getWindwoWidthScale() { return window_scales::width(); }
 
-float GameOther::getWindwoWidthScale() {
-    return ve::Director::getInstance()->getWinSize().width / CANVAS_WIDTH;
-}
+float GameOther::getWindwoHeightScale() { return window_scales::height(); }
 
-float GameOther::getWindwoHeightScale() {
-    return ve::Director::getInstance()->getWinSize().height * (1.0f / CANVAS_HEIGHT);
-}
+float GameOther::getWindowBigScale() { return window_scales::big(); }
 
-float GameOther::getWindowBigScale() {
-    const float widthScale = getWindwoWidthScale(), heightScale = getWindwoHeightScale();
-    return widthScale > heightScale ? widthScale : heightScale;
-}
-
-float GameOther::getWindowSmallScale() {
-    const float widthScale = getWindwoWidthScale(), heightScale = getWindwoHeightScale();
-    return widthScale > heightScale ? heightScale : widthScale;
-}
+float GameOther::getWindowSmallScale() { return window_scales::small(); }
 
 std::string GameOther::getPlatformPlist(const std::string& name) {
     return name + "_android" + ".plist";

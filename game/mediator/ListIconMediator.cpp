@@ -2,11 +2,13 @@
 #include "game/mediator/ListIconMediator.h"
 
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ToolNames.h"
 #include "game/services/GameData.h"
+
+using tool_names::contains;
 
 namespace {
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 ve::Sprite* fileSprite(const std::string& file) {
     ve::Sprite* sprite = ve::Sprite::create(file);
@@ -53,6 +55,7 @@ void ListIconMediator::addFileName(ve::Sprite* templateSprite, const std::string
             picture->setScale(0.25f);
         }
         addChild(picture, 3, PICTURE_TAG);
+        _pictureRestingScale = picture->getScale();
         w = picture->getContentSize().width;
         h = picture->getContentSize().height;
         sx = picture->getScaleX();
@@ -94,4 +97,9 @@ void ListIconMediator::addFileName(ve::Sprite* templateSprite, const std::string
         setContentSize(ve::Size(w, h * sy + 30 - d));
     }
     if (overlayFile.empty() && topFile.empty() && baseFile.empty()) setContentSize(ve::Size(w, h * sy + 30));
+}
+
+float ListIconMediator::restingScaleOf(const ve::Sprite* sprite) const {
+    // Overlays are built at scale 1.
+    return sprite && sprite == getPicture() ? _pictureRestingScale : 1.0f;
 }

@@ -43,6 +43,8 @@ public:
     ve::Sprite* getActivePicture() const;
     // The reward lock (tag 1221) is on the item.
     bool hasLock() const;
+    // The scale a pressed picture of this item goes back to: the one it was built with.
+    float restingScaleOf(const ve::Sprite* sprite) const;
 
     void onEnter() override;
     void onExit() override;
@@ -52,4 +54,5 @@ public:
 
 protected:
     std::string _fileName;
+    float _pictureRestingScale = 1;
 };

@@ -1,24 +1,30 @@
 // Defaults of the room seam: a room with no special state that claims nothing.
 #include "game/mediator/RoomHooks.h"
 
+#include <cmath>
+
+namespace {
+constexpr float kPullPoints = 40;
+}
+
 RoomHooks::~RoomHooks() = default;
 
-void RoomHooks::queenDecodeJingziMove(ve::Touch*) {}
-bool RoomHooks::queenHasHairState() const { return false; }
-int RoomHooks::queenHairStep() const { return 0; }
-int RoomHooks::queenHairIndex() const { return 0; }
-int RoomHooks::queenHeadType() const { return 0; }
-bool RoomHooks::queenCombingFinished() const { return false; }
-bool RoomHooks::queenTouchBegan(ve::Touch*) { return false; }
+void RoomHooks::onTouchSeen(ve::Touch*) {}
+bool RoomHooks::takesChildTouches() const { return true; }
+RoomHooks::Claim RoomHooks::claimBeforeTray(ve::Touch*) { return Claim::Pass; }
+RoomHooks::Claim RoomHooks::claimBehindTray(ve::Touch*) { return Claim::Pass; }
+bool RoomHooks::mayScrollTray(const ve::Vec2&, const ve::Vec2&) const { return true; }
+bool RoomHooks::mayPull(const std::string&, const ve::Vec2& begin, const ve::Vec2& now) const {
+    return pulledAnyWay(begin, now);
+}
 
-int RoomHooks::doctorStateType() const { return 0; }
-bool RoomHooks::doctorTouchBegan(ve::Touch*) { return false; }
+bool RoomHooks::pulledAnyWay(const ve::Vec2& begin, const ve::Vec2& now) {
+    return std::fabs(now.x - begin.x) > kPullPoints || now.y > begin.y + kPullPoints;
+}
 
-bool RoomHooks::musicDoneButtonShown() const { return false; }
-bool RoomHooks::musicStringPlayable() const { return false; }
-bool RoomHooks::musicHasAnniuSprite() const { return false; }
-void RoomHooks::musicSuoxiao(ve::Touch*) {}
-bool RoomHooks::musicTouchBegan(ve::Touch*) { return false; }
+bool RoomHooks::pulledUpOnly(const ve::Vec2& begin, const ve::Vec2& now) {
+    return std::fabs(now.x - begin.x) < kPullPoints && now.y > begin.y + kPullPoints;
+}
 
 RoomHooks* RoomHooks::defaults() {
     static RoomHooks hooks;

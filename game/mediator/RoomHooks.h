@@ -1,35 +1,27 @@
-// The seam between the touch routing and the three rooms it has special rules for.
+// The seam between the touch routing and a room with rules of its own for touches.
 //
-// The routing of ButtonMediator asks a few questions of the queen's salon (room 0), the doctor room
-// (room 2) and the instrument room (room 5), and hands some touches to them. It does so only through
-// this interface and only for the room whose number the shell reports (FrameworkHooks::houseIndex), so
-// it never casts to a room class. A room implements the operations of its own room (typically by
-// deriving from RoomHooks beside ButtonMediator) and registers itself with
-// ButtonMediator::setRoomHooks(this) before it is placed on stage. A room that registers nothing, or
-// leaves an operation alone, gets the defaults below: no special state, nothing claimed.
+// ButtonMediator asks the room these questions at fixed points of a touch; a room answers them
+// (typically by deriving from RoomHooks, or from a routing class of its own folder that does) and
+// registers the answers with ButtonMediator::setRoomHooks(this) before it is placed on stage. A room
+// that registers nothing, or leaves an operation alone, gets the defaults below: nothing seen, nothing
+// claimed, the tray scrolls freely and a tool comes out when pulled more than 40 points sideways or up.
 //
-// Queen's salon:
-//   queenDecodeJingziMove(touch)  the room's decodeJingziMove, called at every touch began
-//   queenHasHairState()           the room's running step state exists: the hair state during hair care
-//                                 and also the crown state during the gem game (head type 2), whose
-//                                 touches reach queenTouchBegan only while it is answered true
-//   queenHairStep(), queenHairIndex()  that state's step and index
-//   queenHeadType()               the room's head type (0 none, 1 hair care, 2 crown gem game)
-//   queenCombingFinished()        the combing-finished flag
-//   queenTouchBegan(touch)        the room's own one-argument touch began; answers whether it claims
-// Doctor room:
-//   doctorStateType()             the room's state type (0 normal, 1 mouth open, 2 drip stand)
-//   doctorTouchBegan(touch)       the room's own one-argument touch began (the insect tap)
-// Instrument room:
-//   musicDoneButtonShown()        the done button is up
-//   musicStringPlayable()         the repaired strings may be plucked
-//   musicHasAnniuSprite()         the done button sprite is present
-//   musicSuoxiao(touch)           the done button's tap handling
-//   musicTouchBegan(touch)        the room's own one-argument touch began (the pluck)
+//   onTouchSeen(touch)          every touch began that the menu did not take, before anything else
+//   takesChildTouches()         while the child-touch mode is on: true hands the touch to
+//                               onTouchBeganChlid (claimed), false refuses it
+//   claimBeforeTray(touch)      before the tray is searched: Take claims the touch, Refuse leaves it to
+//                               the layers behind, Pass goes on to the tray
+//   claimBehindTray(touch)      when no tray tool was touched, before the menu is asked to fold
+//   mayScrollTray(begin, now)   whether a slide from `begin` to `now` may move the tray
+//   mayPull(tool, begin, now)   whether the held tool named `tool` comes out of the tray for a finger
+//                               that went from `begin` to `now`
 //
 // Deliberately absent: the rooms' drag hooks and tool handling, which are ordinary virtual operations of
-// DropMediator and ButtonMediator, and anything the other rooms need (they use the plain routing).
+// DropMediator and ButtonMediator, and the tools' own rules (ToolTable.h).
 #pragma once
+#include <string>
+
+#include "engine/core/Geometry.h"
 
 namespace ve {
 class Touch;
@@ -37,24 +29,21 @@ class Touch;
 
 class RoomHooks {
 public:
+    enum class Claim { Pass, Take, Refuse };
+
     virtual ~RoomHooks();
 
-    virtual void queenDecodeJingziMove(ve::Touch* touch);
-    virtual bool queenHasHairState() const;
-    virtual int queenHairStep() const;
-    virtual int queenHairIndex() const;
-    virtual int queenHeadType() const;
-    virtual bool queenCombingFinished() const;
-    virtual bool queenTouchBegan(ve::Touch* touch);
+    virtual void onTouchSeen(ve::Touch* touch);
+    virtual bool takesChildTouches() const;
+    virtual Claim claimBeforeTray(ve::Touch* touch);
+    virtual Claim claimBehindTray(ve::Touch* touch);
+    virtual bool mayScrollTray(const ve::Vec2& begin, const ve::Vec2& now) const;
+    virtual bool mayPull(const std::string& tool, const ve::Vec2& begin, const ve::Vec2& now) const;
 
-    virtual int doctorStateType() const;
-    virtual bool doctorTouchBegan(ve::Touch* touch);
-
-    virtual bool musicDoneButtonShown() const;
-    virtual bool musicStringPlayable() const;
-    virtual bool musicHasAnniuSprite() const;
-    virtual void musicSuoxiao(ve::Touch* touch);
-    virtual bool musicTouchBegan(ve::Touch* touch);
+    // The plain pull: more than 40 points sideways or upward.
+    static bool pulledAnyWay(const ve::Vec2& begin, const ve::Vec2& now);
+    // A pull of a tray that scrolls sideways: upward by more than 40 points with less than 40 sideways.
+    static bool pulledUpOnly(const ve::Vec2& begin, const ve::Vec2& now);
 
     // The answers of a room that registered no hooks.
     static RoomHooks* defaults();

@@ -13,11 +13,11 @@ namespace {
 
 const char* const kLogTag = "SildeFunc";
 
-std::string startPictureName(int step, int index) {
-    return "shutou" + std::to_string(step + 1) + "_" + std::to_string(index + 2) + "wanghou_dressup";
-}
-
 } // namespace
+
+void SildeFunc::setStartPictureName(std::function<std::string(int step, int index)> name) {
+    _startPictureName = std::move(name);
+}
 
 bool SildeFunc::getIsStart() const { return _isStart; }
 void SildeFunc::setIsStart(bool start) { _isStart = start; }
@@ -40,7 +40,8 @@ void SildeFunc::onTouchMove(ve::Node* parent, ve::Touch* touch, int step, int in
     const ve::Vec2 p = touch->getLocation() + ve::Vec2(-FINGER_SHIFT * GameOther::getWindwoWidthScale(),
                                                        FINGER_SHIFT * GameOther::getWindwoHeightScale());
     if (!_isStart) {
-        ve::Node* start = parent ? parent->getChildByName(startPictureName(step, index)) : nullptr;
+        ve::Node* start =
+            parent && _startPictureName ? parent->getChildByName(_startPictureName(step, index)) : nullptr;
         if (!start || !start->isVisible() || !GameOther::getIsClickRectVec2(start, p, START_SQUARE)) return;
         ve::log::debug(kLogTag, "start");
         _vec2Begin = p;

@@ -5,6 +5,9 @@
 // complete until done().
 // Deliberately absent: what a stroke does (the room polls getIsEnd) and any time limit.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/core/Create.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
@@ -41,12 +44,15 @@ public:
     virtual ve::Vec2 getVec2Begin() const;
     virtual void setVec2Begin(const ve::Vec2& point);
 
-    // One move of the finger; the start picture is parent's child "shutou<step+1>_<index+2>wanghou_dressup".
+    // Names the start picture of stroke `index` of step `step`; none: no stroke ever starts.
+    void setStartPictureName(std::function<std::string(int step, int index)> name);
+    // One move of the finger; the start picture is parent's child of the name set above.
     void onTouchMove(ve::Node* parent, ve::Touch* touch, int step, int index);
     // Ready for the next stroke; length, direction and begin point stay.
     void done();
 
 protected:
+    std::function<std::string(int step, int index)> _startPictureName;
     bool _isStart = false;
     bool _isEnd = false;
     float _length = 0;

@@ -1,5 +1,6 @@
-// Name lists of the tray's containers and special tools.
 #include "game/mediator/ToolNames.h"
+
+#include <cstdio>
 
 namespace tool_names {
 
@@ -13,29 +14,20 @@ bool containsAny(const std::string& name, std::initializer_list<const char*> par
 
 bool startsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
-bool isFirstKindBox(const std::string& name) {
-    return containsAny(name, {"browbrushtong", "eye_shadow_box", "blush_box", "bottle1_mask", "qiedougao3_mask",
-                              "bottle2_mask", "bottle5_mask", "puffbox5_mask", "jingyou_spa"});
+namespace {
+template <typename... Args>
+std::string formatted(const char* pattern, Args... args) {
+    const int length = std::snprintf(nullptr, 0, pattern, args...);
+    if (length <= 0) return {};
+    std::string text(std::size_t(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, args...);
+    text.resize(std::size_t(length));
+    return text;
 }
+} // namespace
 
-bool isSecondKindBox(const std::string& name) {
-    return containsAny(name, {"earringbox_wanghou_dressup", "necklace_box_makeup", "eyebox_makeup",
-                              "yaoshui_liliaoshi", "wangguanbox_wanghou_dressup"});
-}
-
-bool isNeverPulled(const std::string& name) {
-    return name == "zhuomian_wanghou_dressup" ||
-           containsAny(name, {"eye_shadow_box", "browbrushtong", "blush_box", "eyebox_makeup", "eyeliner_bottle",
-                              "earringbox_wanghou_dressup", "necklace_box_makeup", "bottle1_mask",
-                              "qiedougao3_mask", "bottle2_mask", "bottle5_mask", "puffbox5_mask", "eye_box",
-                              "jingyou_spa", "naifen_dongwu", "reshuihu_dongwu", "wangguanbox_wanghou_dressup",
-                              "yaoshui_liliaoshi"});
-}
-
-bool keepsShadowAtEnd(const std::string& name) {
-    return containsAny(name, {"eyeliner_bottle", "shuzi2_wanghou_dressup", "earringbox_wanghou_dressup",
-                              "necklace_box_makeup", "eye_shadow_box", "browbrushtong", "blush_box",
-                              "yaoshui_liliaoshi", "wangguanbox_wanghou_dressup"});
-}
+std::string format(const char* pattern, int a) { return formatted(pattern, a); }
+std::string format(const char* pattern, int a, int b) { return formatted(pattern, a, b); }
+std::string format(const char* pattern, const char* word) { return formatted(pattern, word); }
 
 } // namespace tool_names

@@ -1,6 +1,8 @@
-// The name rules the touch routing shares between touch began, touch moved and touch end: which tray
-// items are containers ("box items") and which tools are never pulled out or hopped. Names come from
-// the rooms' scene files; "contains" is a substring test, "starts with" a prefix test.
+// The name tests and the name maker the framework and the rooms share: behaviour is chosen by node
+// names from the scene files, where "contains" is a substring test and "starts with" a prefix test, and
+// numbered names are written as the patterns the assets are made by ("shutou%d_%dwanghou_dressup"), so
+// each name reads as it stands in the assets.
+// Deliberately absent: which names mean what (each room's tool table says that, ToolTable.h).
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -11,13 +13,9 @@ bool contains(const std::string& name, const char* part);
 bool containsAny(const std::string& name, std::initializer_list<const char*> parts);
 bool startsWith(const std::string& name, const char* prefix);
 
-// A box whose tap makes the neighbouring tool hop; it is never held for pick-up.
-bool isFirstKindBox(const std::string& name);
-// A box that is whitened when touched and never held for pick-up.
-bool isSecondKindBox(const std::string& name);
-// A click target that a pull never turns into a drag.
-bool isNeverPulled(const std::string& name);
-// A tool whose shadow is left alone when a touch on it ends without a tap.
-bool keepsShadowAtEnd(const std::string& name);
+// The name `pattern` makes of its numbers or word (printf's rules).
+std::string format(const char* pattern, int a);
+std::string format(const char* pattern, int a, int b);
+std::string format(const char* pattern, const char* word);
 
 } // namespace tool_names

@@ -2,7 +2,6 @@
 
 #include "engine/director/Director.h"
 #include "engine/host/HostBridge.h"
-#include "game/app/GameScene.h"
 
 bool ADManager::_isRewardCacheDone = false;
 int ADManager::rewardCount = 0;
@@ -14,10 +13,10 @@ constexpr const char* STRING_SIGNATURE = "()Ljava/lang/String;";
 void callVoid(const char* method) { ve::HostBridge::getInstance()->callStaticVoidMethod(method, VOID_SIGNATURE); }
 } // namespace
 
-void ADManager::showBaiduBanner() {
+float ADManager::showBaiduBanner() {
     callVoid("showBaiduBannerJNI");
     // The banner covers the bottom 120 reference points, so the menu makes room for it.
-    GameScene::menuOffY = ve::Director::getInstance()->getWinSize().height * (-120.0f / 1024.0f);
+    return ve::Director::getInstance()->getWinSize().height * (-120.0f / 1024.0f);
 }
 
 void ADManager::hideBaiduBanner() { callVoid("hideBaiduBannerJNI"); }

@@ -10,8 +10,9 @@ class ADManager {
 public:
     ADManager() = delete;
 
-    // Shows the banner, then moves the in-room menu down by 120 reference points (GameScene::menuOffY).
-    static void showBaiduBanner();
+    // Shows the banner and answers how far the in-room menu must move down to make room for it: 120
+    // reference points of the window's height, negative (the game scene keeps it as its menu offset).
+    static float showBaiduBanner();
     static void hideBaiduBanner();
     static void showBaiduInterstial();
     // The host's leave-the-game prompt.

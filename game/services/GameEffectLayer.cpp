@@ -3,7 +3,7 @@
 
 #include "engine/core/Create.h"
 #include "engine/scene/ParticleSystem.h"
-#include "game/mediator/GameOther.h"
+#include "game/services/WindowScales.h"
 
 GameEffectLayer* GameEffectLayer::_s_instance = nullptr;
 
@@ -27,7 +27,7 @@ void GameEffectLayer::addParticleSystemQuad(std::string file, ve::Node* keyNode,
     else addChild(system, -1);
     system->setPosition(position);
     system->setRotation(rotation);
-    float s = GameOther::getWindowSmallScale();
+    float s = window_scales::small();
     system->setScale(s);
     if (mirror) system->setScaleX(-s);
     if (s != 0) {

@@ -1,18 +1,18 @@
 #include "game/services/GameReaderManager.h"
 
 #include "engine/director/Director.h"
-#include "game/mediator/GameOther.h"
+#include "game/services/WindowScales.h"
 #include "game/services/GameReader.h"
 
 namespace {
 
 void applyScaleMode(ve::Node* root, int scaleMode) {
     switch (scaleMode) {
-    case 0: root->setScale(GameOther::getWindowSmallScale()); break;
-    case 1: root->setScale(GameOther::getWindowBigScale()); break;
-    case 2: root->setScale(GameOther::getWindwoWidthScale()); break;
-    case 3: root->setScale(GameOther::getWindwoHeightScale()); break;
-    case 4: root->setScale(GameOther::getWindwoWidthScale(), GameOther::getWindwoHeightScale()); break;
+    case 0: root->setScale(window_scales::small()); break;
+    case 1: root->setScale(window_scales::big()); break;
+    case 2: root->setScale(window_scales::width()); break;
+    case 3: root->setScale(window_scales::height()); break;
+    case 4: root->setScale(window_scales::width(), window_scales::height()); break;
     default: break;
     }
 }

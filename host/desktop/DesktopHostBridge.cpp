@@ -142,8 +142,17 @@ bool DesktopHostBridge::callStaticVoidMethod(const std::string& method, const st
 
 std::optional<std::string> DesktopHostBridge::callStaticStringMethod(const std::string& method,
                                                                      const std::string& signature) {
-    if (method != "getSDPictures" || signature != STRING_SIGNATURE) return std::nullopt;
-    return newPicturePath();
+    std::optional<std::string> result;
+    callStaticStringMethodFound(method, signature, result);
+    return result;
+}
+
+bool DesktopHostBridge::callStaticStringMethodFound(const std::string& method, const std::string& signature,
+                                                    std::optional<std::string>& result) {
+    result.reset();
+    if (method != "getSDPictures" || signature != STRING_SIGNATURE) return false;
+    result = newPicturePath();
+    return true;
 }
 
 void DesktopHostBridge::showInterstitial(bool rewarded) {
@@ -162,6 +171,10 @@ void DesktopHostBridge::toggleRewardedAd() {
 std::string DesktopHostBridge::pictureFolder() const { return (fs::path(_picturesRoot) / PICTURE_FOLDER).string(); }
 
 std::optional<std::string> DesktopHostBridge::newPicturePath() {
+    // Whatever happens below, the picture asked for now is not the one handed out before: a save or mail
+    // request that follows must not find the earlier one.
+    _lastPicture.clear();
+    _pictureRefused = true;
     fs::path folder = pictureFolder();
     std::error_code error;
     fs::create_directories(folder, error);
@@ -179,6 +192,7 @@ std::optional<std::string> DesktopHostBridge::newPicturePath() {
         if (fd >= 0) {
             ::close(fd);
             _lastPicture = path.string();
+            _pictureRefused = false;
             _reserved.push_back(_lastPicture);
             return _lastPicture;
         }
@@ -192,6 +206,11 @@ std::optional<std::string> DesktopHostBridge::newPicturePath() {
 }
 
 void DesktopHostBridge::reportSavedPicture() {
+    if (_lastPicture.empty() && _pictureRefused) {
+        ve::log::debug(LOG_TAG, "the picture was not written: no file could be made for it");
+        setNotice("The picture could not be saved");
+        return;
+    }
     if (_lastPicture.empty()) {
         ve::log::debug(LOG_TAG, "no picture has been taken to save");
         setNotice("No picture was taken");
@@ -211,6 +230,11 @@ void DesktopHostBridge::mailPicture() {
     if (_lastPicture.empty() || !isCompletePicture(_lastPicture)) {
         ve::log::debug(LOG_TAG, "no picture to send");
         setNotice("No picture to send");
+        return;
+    }
+    if (_options.mailProgram.empty()) {
+        ve::log::debug(LOG_TAG, "mail stand-in: no mail program in this run; the picture to send is " + _lastPicture);
+        setNotice("Picture ready to send\n" + readablePath(_lastPicture));
         return;
     }
     auto program = findProgram(_options.mailProgram);
@@ -343,21 +367,25 @@ void DesktopHostBridge::drawOverlay(ve::Renderer& renderer, const ve::Size& wind
         drawText(renderer, "Yes", {yes.getMidX(), yes.getMidY()}, yes.size.width * 0.8f, 4, BUTTON_TEXT);
         drawText(renderer, "No", {no.getMidX(), no.getMidY()}, no.size.width * 0.8f, 4, BUTTON_TEXT);
     }
-    if (!_notice.empty()) {
-        std::vector<std::string> lines;
-        for (std::size_t start = 0;;) {
-            std::size_t end = _notice.find('\n', start);
-            lines.push_back(_notice.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        float lineHeight = ve::PixelFont::LINE_HEIGHT * 2.f + 6.f;
-        ve::Rect box(w * 0.04f, h * 0.03f, w * 0.92f, lineHeight * float(lines.size()) + 12.f);
-        fillRect(renderer, box, NOTICE_COLOUR);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            float y = box.getMaxY() - 6.f - lineHeight * (float(i) + 0.5f);
-            drawText(renderer, lines[i], {box.getMidX(), y}, box.size.width * 0.95f, 2, NOTICE_TEXT);
-        }
+    drawNotice(renderer, windowPoints);
+}
+
+void DesktopHostBridge::drawNotice(ve::Renderer& renderer, const ve::Size& windowPoints) {
+    if (_notice.empty()) return;
+    const float w = windowPoints.width, h = windowPoints.height;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        std::size_t end = _notice.find('\n', start);
+        lines.push_back(_notice.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    float lineHeight = ve::PixelFont::LINE_HEIGHT * 2.f + 6.f;
+    ve::Rect box(w * 0.04f, h * 0.03f, w * 0.92f, lineHeight * float(lines.size()) + 12.f);
+    fillRect(renderer, box, NOTICE_COLOUR);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float y = box.getMaxY() - 6.f - lineHeight * (float(i) + 0.5f);
+        drawText(renderer, lines[i], {box.getMidX(), y}, box.size.width * 0.95f, 2, NOTICE_TEXT);
     }
 }
 

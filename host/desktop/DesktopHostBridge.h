@@ -33,7 +33,8 @@ public:
     struct Options {
         // The pictures folder; none means the user's XDG pictures folder.
         std::optional<std::string> picturesRoot;
-        // The mail program, looked up on PATH unless it holds a '/'.
+        // The mail program, looked up on PATH unless it holds a '/'. Empty: no program is started; the
+        // request is logged and the notice names the picture (a run with nobody at the screen).
         std::string mailProgram = "xdg-email";
         // Wall-clock time for picture names; none means the system clock.
         std::function<std::time_t()> clock;
@@ -55,9 +56,14 @@ public:
     bool callStaticVoidMethod(const std::string& method, const std::string& signature) override;
     std::optional<std::string> callStaticStringMethod(const std::string& method,
                                                       const std::string& signature) override;
+    bool callStaticStringMethodFound(const std::string& method, const std::string& signature,
+                                     std::optional<std::string>& result) override;
 
     // ---- window integration ----
     void drawOverlay(ve::Renderer& renderer, const ve::Size& windowPoints);
+    // Only the notice (the last lines of drawOverlay): what a headless run's screenshots show of the host,
+    // since the notice is the one thing the player reads there after a save, a mail or the reward key.
+    void drawNotice(ve::Renderer& renderer, const ve::Size& windowPoints);
     // True when the overlay took the touch (the interstitial card and the leave prompt are modal).
     bool handleTouchBegan(const ve::Vec2& windowPoint);
     void update(float dt);
@@ -79,9 +85,14 @@ public:
     ve::Rect leavePromptYesRect() const;
     ve::Rect leavePromptNoRect() const;
 
-    // The picture folder ("Velmora Tales" inside the pictures folder) and the last path handed out.
+    // The picture folder ("Velmora Tales" inside the pictures folder) and the last path handed out (empty
+    // once a request for a path could not be answered, so no earlier picture stands in for it).
     std::string pictureFolder() const;
     const std::string& lastPicturePath() const { return _lastPicture; }
+
+protected:
+    // A short message over the game for a few seconds (a host beside this one tells its own outcomes).
+    void setNotice(const std::string& text);
 
 private:
     void showBanner() { _bannerShown = true; }
@@ -91,7 +102,6 @@ private:
     std::optional<std::string> newPicturePath();
     void reportSavedPicture();
     void mailPicture();
-    void setNotice(const std::string& text);
     void reapChildren(bool wait);
     ve::Size windowSize() const;
 
@@ -109,6 +119,7 @@ private:
     std::string _notice;
     float _noticeAge = 0;
     std::string _lastPicture;
+    bool _pictureRefused = false;  // the last request for a path got none
     // Every name taken; those still empty when the bridge goes are removed.
     std::vector<std::string> _reserved;
     std::vector<pid_t> _children;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include "engine/director/Director.h"
@@ -23,6 +24,15 @@ double percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
+// The calling thread's processor time so far, in ms (0 where the clock is missing).
+double threadCpuMs() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+#endif
+    return 0;
+}
+
 } // namespace
 
 void FrameTiming::runFrame(HostSession& session, HeadlessRenderer& renderer, float dt) {
@@ -30,14 +40,18 @@ void FrameTiming::runFrame(HostSession& session, HeadlessRenderer& renderer, flo
     const bool drawn = director->isAnimating();
     Frame frame;
     frame.index = director->getTotalFrames();
+    double cpu = threadCpuMs();
     auto start = std::chrono::steady_clock::now();
     session.advance(dt);
     frame.updateMs = millisecondsSince(start);
+    frame.updateCpuMs = threadCpuMs() - cpu;
     frame.time = session.time();
     if (!drawn) return;
+    cpu = threadCpuMs();
     start = std::chrono::steady_clock::now();
     frame.pixels = renderer.drawFrame();
     frame.drawMs = millisecondsSince(start);
+    frame.drawCpuMs = threadCpuMs() - cpu;
     add(frame);
 }
 
@@ -75,15 +89,17 @@ std::string FrameTiming::summaryLine() const {
     return line;
 }
 
-bool FrameTiming::writeFile(const std::string& path) const {
+bool FrameTiming::writeFile(const std::string& path, bool withCpu) const {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
-    file << "frame\tt\tupdate_ms\tdraw_ms\ttotal_ms\tpixels\n";
-    char line[160];
+    file << "frame\tt\tupdate_ms\tdraw_ms\ttotal_ms\tpixels" << (withCpu ? "\tupdate_cpu_ms\tdraw_cpu_ms\n" : "\n");
+    char line[200];
     for (const Frame& f : _frames) {
-        std::snprintf(line, sizeof line, "%llu\t%.6f\t%.4f\t%.4f\t%.4f\t%llu\n", static_cast<unsigned long long>(f.index),
-                      f.time, f.updateMs, f.drawMs, f.totalMs(), static_cast<unsigned long long>(f.pixels));
-        file << line;
+        int n = std::snprintf(line, sizeof line, "%llu\t%.6f\t%.4f\t%.4f\t%.4f\t%llu",
+                              static_cast<unsigned long long>(f.index), f.time, f.updateMs, f.drawMs, f.totalMs(),
+                              static_cast<unsigned long long>(f.pixels));
+        if (withCpu) std::snprintf(line + n, sizeof line - std::size_t(n), "\t%.4f\t%.4f", f.updateCpuMs, f.drawCpuMs);
+        file << line << '\n';
     }
     return bool(file.flush());
 }

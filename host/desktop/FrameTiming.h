@@ -20,6 +20,8 @@ public:
         std::uint64_t index = 0;
         double time = 0;  // simulated seconds at the frame's end
         double updateMs = 0, drawMs = 0;
+        // The main thread's processor time in each: what the frame cost, whatever else the machine ran.
+        double updateCpuMs = 0, drawCpuMs = 0;
         std::uint64_t pixels = 0;
         double totalMs() const { return updateMs + drawMs; }
     };
@@ -41,8 +43,9 @@ public:
     Summary summary() const;
     // "frame-times: N frames, median ..., 99th percentile ..., worst ... (frame F at T s), K over 16.7 ms"
     std::string summaryLine() const;
-    // A header line, then one line per frame: frame, t, update_ms, draw_ms, total_ms, pixels.
-    bool writeFile(const std::string& path) const;
+    // A header line, then one line per frame: frame, t, update_ms, draw_ms, total_ms, pixels, and with
+    // `withCpu` update_cpu_ms and draw_cpu_ms.
+    bool writeFile(const std::string& path, bool withCpu = false) const;
 
 private:
     std::vector<Frame> _frames;

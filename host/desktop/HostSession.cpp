@@ -23,7 +23,6 @@
 namespace {
 // Frame times are sums of float steps; an event or output due at T must not slip a frame for rounding.
 constexpr double TIME_TOLERANCE = 1e-6;
-constexpr int TOUCH_ID = 0;
 
 std::string firstLayerClass(const ve::Scene* scene) {
     if (scene == nullptr || scene->getChildren().empty()) return {};
@@ -125,6 +124,11 @@ void HostSession::advance(float dt) {
     ve::Director::getInstance()->stepFrame(dt);
     _time += dt;
     writeDueOutputs();
+    if (_trace.failed() && !_traceFailureCounted) {
+        _traceFailureCounted = true;
+        ++_failures;
+        _error = "cannot write the trace '" + _options.trace + "': the file took only part of it";
+    }
 }
 
 bool HostSession::finished() const {
@@ -139,14 +143,16 @@ void HostSession::deliverDueEvents() {
 
 void HostSession::deliver(const ScriptEvent& event) {
     using Phase = ve::EventDispatcher::TouchPhase;
-    auto scripted = [this](Phase phase, const ve::Vec2& point) {
-        if (scriptedTouch) scriptedTouch(phase, point);
-        else touch(phase, point);
+    // The first finger takes the mouse's way in a window; the others have no pointer to follow there and
+    // go straight to the game, as a touch screen's second finger does.
+    auto scripted = [this, &event](Phase phase) {
+        if (scriptedTouch && event.finger == 0) scriptedTouch(phase, event.point);
+        else touch(phase, event.point, event.finger);
     };
     switch (event.kind) {
-    case ScriptEvent::Kind::DOWN: scripted(Phase::BEGAN, event.point); break;
-    case ScriptEvent::Kind::MOVE: scripted(Phase::MOVED, event.point); break;
-    case ScriptEvent::Kind::UP: scripted(Phase::ENDED, event.point); break;
+    case ScriptEvent::Kind::DOWN: scripted(Phase::BEGAN); break;
+    case ScriptEvent::Kind::MOVE: scripted(Phase::MOVED); break;
+    case ScriptEvent::Kind::UP: scripted(Phase::ENDED); break;
     case ScriptEvent::Kind::KEY_BACK: backKey(); break;
     case ScriptEvent::Kind::PAUSE: enterBackground(); break;
     case ScriptEvent::Kind::RESUME: enterForeground(); break;
@@ -166,8 +172,8 @@ void HostSession::enterForeground() {
     else ve::Director::getInstance()->startAnimation();
 }
 
-void HostSession::touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) {
-    ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, TOUCH_ID, point);
+void HostSession::touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point, int finger) {
+    ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, finger, point);
 }
 
 void HostSession::backKey() {

@@ -53,15 +53,16 @@ public:
     bool finished() const;
     void enterBackground();
     void enterForeground();
-    void touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point);
+    // A touch of one finger (0 the first; the mouse is finger 0).
+    void touch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point, int finger = 0);
     // The device's back key, pressed and released.
     void backKey();
 
     const Options& options() const { return _options; }
     ve::Size windowSize() const;
-    // Why launch failed, or the last dump or screenshot that could not be written.
+    // Why launch failed, or the last dump, screenshot or trace that could not be written.
     const std::string& error() const { return _error; }
-    // Dumps and screenshots that failed to be written so far.
+    // Dumps, screenshots and the trace that failed to be written so far.
     int failures() const { return _failures; }
     // Dumps and screenshots whose time has not come yet.
     std::size_t pendingOutputs() const;
@@ -90,6 +91,7 @@ private:
     bool _launched = false;
 
     Trace _trace;
+    bool _traceFailureCounted = false;
     int _logObserver = -1;
     std::vector<ScriptEvent> _script;
     std::size_t _nextEvent = 0;

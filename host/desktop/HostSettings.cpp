@@ -1,12 +1,11 @@
 #include "host/desktop/HostSettings.h"
 
 #include <climits>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/WholeFile.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameData.h"
 
@@ -44,8 +43,18 @@ std::string refusal(const std::string& key, const nlohmann::json& value) {
 } // namespace
 
 bool applyHostSettingsText(const std::string& json, std::string& error) {
-    const auto document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own words carry the line and column; its exception id is of no use to a reader.
+        std::string what = e.what();
+        if (const auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+            what.erase(0, close + 2);
+        error = "not a JSON object: " + what;
+        return false;
+    }
+    if (!document.is_object()) {
         error = "not a JSON object";
         return false;
     }
@@ -67,14 +76,12 @@ bool applyHostSettingsText(const std::string& json, std::string& error) {
 }
 
 bool applyHostSettingsFile(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the settings '" + path + "'";
+    std::string text;
+    if (const ve::WholeFile::Result read = ve::WholeFile::read(path, text); read != ve::WholeFile::Result::OK) {
+        error = "cannot read the settings '" + path + "': it " + ve::WholeFile::describe(read);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!applyHostSettingsText(text.str(), error)) {
+    if (!applyHostSettingsText(text, error)) {
         error = "settings '" + path + "': " + error;
         return false;
     }

@@ -62,6 +62,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.framePace = true;
             continue;
         }
+        if (option == "--frame-cpu") {
+            options.frameCpu = true;
+            continue;
+        }
         if (option.rfind("--", 0) != 0) {
             error = "unexpected argument '" + option + "'";
             return false;
@@ -116,6 +120,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.pictures = value;
         }
     }
+    if (options.framePace && options.frameTimes.empty()) {
+        error = "--frame-pace paces the frames --frame-times measures; give --frame-times FILE too";
+        return false;
+    }
     return true;
 }
 
@@ -132,8 +140,23 @@ bool checkOptionFiles(const Options& options, std::string& error) {
             return false;
         }
     }
-    // A --pictures folder that is not there yet is made when the first picture goes to it.
     std::error_code ec;
+    // A picture is only ever written in place of a file, so a pipe or a device named as a screenshot would
+    // be lost to it; refused before the run rather than after it.
+    for (const TimedFile& shot : options.screenshots) {
+        const auto status = std::filesystem::status(shot.path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            error = "--screenshot '" + shot.path + "': " +
+                    (std::filesystem::is_directory(status) ? "a folder" : "not a regular file (a pipe or a device)") +
+                    ", where a picture would go";
+            return false;
+        }
+    }
+    if (!options.settings.empty() && std::filesystem::is_directory(options.settings, ec)) {
+        error = "--settings '" + options.settings + "': a folder, not a file";
+        return false;
+    }
+    // A --pictures folder that is not there yet is made when the first picture goes to it.
     if (!options.pictures.empty() && std::filesystem::exists(options.pictures, ec) &&
         !std::filesystem::is_directory(options.pictures, ec)) {
         error = "--pictures '" + options.pictures + "': a file, not a folder";
@@ -148,7 +171,7 @@ std::string helpText() {
 Plays Velmora Tales in a window, or without one (--headless) for tests and tools.
 
 Options:
-  --help               show this text and exit
+  -h, --help           show this text and exit
   --headless           no window and no audio device; frames of exactly 1/60 s
                        run as fast as possible
   --size WxH           window size in points, such as 640x960 (headless default
@@ -157,7 +180,8 @@ Options:
                        give it several times to search several folders in order;
                        a missing folder, or a file, is an error
   --seconds S          stop after S seconds of simulated time (without it a
-                       headless run goes on until the game ends itself)
+                       headless run goes on until the game ends itself, and
+                       says so in one line on standard error)
   --script FILE        play the input script FILE (below); in a window its
                        touches go where a mouse click would, so a card or prompt
                        of the host takes them first
@@ -166,7 +190,10 @@ Options:
                        to FILE as JSON; may be given several times
   --screenshot T:FILE  at simulated time T, write the drawn frame to FILE as PNG
                        (in a window: what the window shows, the banner, cards
-                       and prompt included); may be given several times
+                       and prompt included); may be given several times. FILE
+                       is replaced only once the picture is whole; a FILE that
+                       exists and is not a regular file (a folder, a pipe, a
+                       device) is an error
   --seed N             seed the random generators with N (0 to 4294967295)
                        instead of the clock, for repeatable runs
   --preview NAME       instead of the game, show the one scene file NAME (such
@@ -176,7 +203,9 @@ Options:
                        "Velmora Tales" inside DIR). Without it a window run uses
                        the user's pictures folder, and a headless run a new
                        temporary folder, named on standard error if a picture
-                       goes there (and removed at the end if none does)
+                       goes there (and removed at the end if none does). A
+                       window run mails a picture through xdg-email; a headless
+                       run starts no program and logs the request instead
   --verbose            print the game's debug lines on standard error, and the
                        sound device's own messages
   --frame-times FILE   headless: draw every frame as a window would, and write
@@ -184,21 +213,28 @@ Options:
                        pixels drawn to FILE (tab-separated, a header line
                        first); a summary goes to standard error: median, 99th
                        percentile, worst, frames over 16.7 ms
-  --frame-pace         with --frame-times: each frame starts 1/60 s after the
-                       last began, as a window's frames do, so the work the
-                       game hands to other threads has the time it would have
+  --frame-pace         with --frame-times (an error without it): each frame
+                       starts 1/60 s after the last began, as a window's frames
+                       do, so the work the game hands to other threads has the
+                       time it would have
+  --frame-cpu          with --frame-times: two more columns, the main thread's
+                       processor time in the update and in the draw (ms), which
+                       a loaded machine does not inflate as it does the wall
+                       clock
 
 A dump or screenshot is written after the first frame that reaches its time;
 one whose time the run never reaches is not written.
 
 Script: one event a line; '#' starts a comment. T is simulated seconds since
-launch; X Y are window points with the origin at the bottom left.
-  T down X Y    a finger touches the screen
-  T move X Y    the finger moves
-  T up X Y      the finger lifts
-  T key back    the device's back key is pressed and released
-  T pause       the application goes to the background
-  T resume      the application comes back to the foreground
+launch; X Y are window points with the origin at the bottom left, within
+1000000 of it; F is the finger, 0 to 9 (0 when left out), so a script can hold
+two fingers on the screen at once.
+  T down X Y [F]  a finger touches the screen
+  T move X Y [F]  the finger moves
+  T up X Y [F]    the finger lifts
+  T key back      the device's back key is pressed and released
+  T pause         the application goes to the background
+  T resume        the application comes back to the foreground
 Each event is delivered before the first frame whose time is at least T.
 Events are delivered in file order: an event never comes before the one above
 it, so keep the times in rising order. A line whose time is before that of a
@@ -223,7 +259,13 @@ Two more optional keys stand in for a rewarded advertisement:
 In the window, R makes a rewarded advertisement ready, or no longer ready.
 
 Without a display (no DISPLAY or WAYLAND_DISPLAY a window can open on) the
-program says so and exits with status 1; run it with --headless instead.
+program says so and exits with status 1; run it with --headless instead. A
+DISPLAY that names no running display is told apart and named.
+
+Files read whole (the script, the settings, every asset) may be at most 32 MiB;
+a larger one is refused: the script or settings with an error, an asset with
+one debug line (the game goes on without it). Memory the machine will not
+grant ends the run with a message and status 1.
 Without a sound device a window run plays silently, with one line saying so.
 
 Warnings (standard error; the run goes on and its status is not changed):
@@ -233,9 +275,12 @@ Errors (a message on standard error and a non-zero exit status):
   1  the run failed: a file named on the command line is missing or of the
      wrong kind (an --assets folder that is missing or a file, a --script that
      is a folder or cannot be read, a --pictures that is a file, a settings
-     file that is not valid), a trace, dump or screenshot could not be
-     written, a screenshot could not be taken (such as a --size past what the
-     renderer can draw), or there is no display or no window could be made
+     file that is a folder or not valid (the parser's line and column are
+     given), a screenshot target that is not a regular file), a trace, dump or
+     screenshot could not be written (a trace on a full disk included), a
+     screenshot could not be taken (such as a --size past what the renderer
+     can draw), there is no display or no window could be made, or memory ran
+     out
   2  a bad command line
 )";
 }

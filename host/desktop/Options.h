@@ -28,6 +28,7 @@ struct Options {
     std::string settings;
     std::string frameTimes;  // headless: draw every frame and write its times here
     bool framePace = false;  // with frameTimes: frames 1/60 s of wall clock apart
+    bool frameCpu = false;   // with frameTimes: the main thread's processor time too
     std::string pictures;    // where saved and mailed pictures go; empty: the run's own default
     bool verbose = false;    // debug lines on standard error
 };

@@ -1,9 +1,10 @@
 #include "host/desktop/Script.h"
 
+#include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "engine/io/WholeFile.h"
 
 namespace {
 
@@ -32,7 +33,21 @@ bool parseLine(const std::string& text, ScriptEvent& event, std::string& reason)
             reason = "'" + verb + "' needs X and Y";
             return false;
         }
+        if (std::abs(x) > MAX_COORDINATE || std::abs(y) > MAX_COORDINATE) {
+            reason = "X and Y must lie within " + std::to_string(int(MAX_COORDINATE)) + " points of the origin";
+            return false;
+        }
         event.point = ve::Vec2(float(x), float(y));
+        std::string finger;
+        if (in >> finger) {
+            int id = -1;
+            const auto [end, ec] = std::from_chars(finger.data(), finger.data() + finger.size(), id);
+            if (ec != std::errc() || end != finger.data() + finger.size() || id < 0 || id > MAX_FINGER) {
+                reason = "the finger '" + finger + "' must be a whole number from 0 to " + std::to_string(MAX_FINGER);
+                return false;
+            }
+            event.finger = id;
+        }
     } else if (verb == "key") {
         std::string key;
         in >> key;
@@ -95,19 +110,17 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
 
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error,
                 std::vector<std::string>* warnings) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    std::string text;
+    const ve::WholeFile::Result read = ve::WholeFile::read(path, text);
+    if (read == ve::WholeFile::Result::FOLDER) {
         error = "the script '" + path + "' is a folder, not a file";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the script '" + path + "'";
+    if (read != ve::WholeFile::Result::OK) {
+        error = "cannot read the script '" + path + "': it " + ve::WholeFile::describe(read);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parseScript(text.str(), events, error, warnings)) {
+    if (!parseScript(text, events, error, warnings)) {
         error = "script '" + path + "' " + error;
         return false;
     }

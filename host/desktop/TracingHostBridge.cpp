@@ -10,7 +10,14 @@ bool TracingHostBridge::callStaticVoidMethod(const std::string& method, const st
 
 std::optional<std::string> TracingHostBridge::callStaticStringMethod(const std::string& method,
                                                                      const std::string& signature) {
-    auto result = _inner.callStaticStringMethod(method, signature);
-    _trace.event("host", {{"method", method}, {"found", result.has_value()}});
+    std::optional<std::string> result;
+    callStaticStringMethodFound(method, signature, result);
     return result;
+}
+
+bool TracingHostBridge::callStaticStringMethodFound(const std::string& method, const std::string& signature,
+                                                    std::optional<std::string>& result) {
+    const bool found = _inner.callStaticStringMethodFound(method, signature, result);
+    _trace.event("host", {{"method", method}, {"found", found}});
+    return found;
 }

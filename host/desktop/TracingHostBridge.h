@@ -13,6 +13,8 @@ public:
     bool callStaticVoidMethod(const std::string& method, const std::string& signature) override;
     std::optional<std::string> callStaticStringMethod(const std::string& method,
                                                       const std::string& signature) override;
+    bool callStaticStringMethodFound(const std::string& method, const std::string& signature,
+                                     std::optional<std::string>& result) override;
 
 private:
     ve::HostBridge& _inner;

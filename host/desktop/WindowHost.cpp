@@ -1,9 +1,9 @@
-// The windowed run: one loop that waits for the next frame time (the director's animation interval)
-// while handling window events, then advances the session by the real time that passed and draws:
-// the scene (the director draws into the window's renderer), then the desktop overlay (at once when a
-// screenshot of this frame is due, so the picture shows it), then presents. The script's touches take
-// the mouse's way through the overlay. While the window is minimised time still runs but nothing is
-// drawn. Without a display it refuses to start rather than run a window nobody sees.
+// The windowed run: a loop that waits for the next frame time (the director's animation interval) while
+// handling window events, then steps: advances the session by the real time that passed and draws the scene
+// (the director draws into the window's renderer), then the desktop overlay (at once when a screenshot of
+// this frame is due, so the picture shows it), then presents. The script's touches take the mouse's way
+// through the overlay. While the window is minimised time still runs but nothing is drawn. Without a display
+// it refuses to start rather than run a window nobody sees.
 #include "host/desktop/WindowHost.h"
 
 #include <fcntl.h>
@@ -85,29 +85,39 @@ WindowBackEnds& backEnds(const Options& options) {
 class WindowLoop {
 public:
     WindowLoop(HostSession& session, DesktopWindow& window, DesktopHostBridge& bridge)
-        : _session(session), _window(window), _bridge(bridge), _input(handlers()) {}
+        : _session(session), _window(window), _bridge(bridge), _input(handlers()),
+          _last(SDL_GetPerformanceCounter()) {}
 
+    // Handles the events that came, then runs the frame of the time since the last; false when the run ends.
+    bool step();
     void run();
+    // Frame time counts from now (the launch's own time is no frame's).
+    void startClock() { _last = SDL_GetPerformanceCounter(); }
     bool writeScreenshot(const std::string& path);
     void scriptedTouch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point);
+    int fingersDown() const { return _input.fingersDown(); }
 
 private:
     WindowInput::Handlers handlers();
     // Handles events until the next frame is due; false when the window closed.
-    bool waitForFrame(std::uint64_t frameStart, double interval);
+    bool waitForFrame(double interval);
+    // Handles the events waiting now; false when the window closed.
+    bool handlePendingEvents();
+    bool handle(const SDL_Event& event);
     void frame(float dt);
 
     HostSession& _session;
     DesktopWindow& _window;
     DesktopHostBridge& _bridge;
     WindowInput _input;
+    std::uint64_t _last;          // performance counter at the start of the last frame
     bool _drawing = false;        // the window's renderer holds this frame's scene
     bool _overlayDrawn = false;   // a screenshot has drawn this frame's overlay already
 };
 
 WindowInput::Handlers WindowLoop::handlers() {
     WindowInput::Handlers h;
-    h.touch = [this](ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) { _session.touch(phase, point); };
+    h.touch = [this](ve::EventDispatcher::TouchPhase phase, int id, const ve::Vec2& point) { _session.touch(phase, point, id); };
     h.overlayTouch = [this](const ve::Vec2& point) { return _bridge.handleTouchBegan(point); };
     h.backKey = [this] { _session.backKey(); };
     h.rewardKey = [this] { _bridge.toggleRewardedAd(); };
@@ -123,35 +133,53 @@ void WindowLoop::scriptedTouch(ve::EventDispatcher::TouchPhase phase, const ve::
     else _input.lift(point);
 }
 
-bool WindowLoop::waitForFrame(std::uint64_t frameStart, double interval) {
+bool WindowLoop::handle(const SDL_Event& event) {
+    _window.updateViewport();
+    _input.setMapping(_window.viewport(), _window.pixelsPerUnitX(), _window.pixelsPerUnitY());
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(_window.sdlWindow(), &windowW, &windowH);
+    _input.setWindowSize(windowW, windowH);
+    return _input.handle(event);
+}
+
+bool WindowLoop::waitForFrame(double interval) {
     const double frequency = double(SDL_GetPerformanceFrequency());
     for (;;) {
-        double waited = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        double waited = double(SDL_GetPerformanceCounter() - _last) / frequency;
         int remainingMs = int((interval - waited) * 1000);
         SDL_Event event;
         bool got = remainingMs > 0 ? SDL_WaitEventTimeout(&event, remainingMs) != 0 : SDL_PollEvent(&event) != 0;
         if (got) {
-            _window.updateViewport();
-            _input.setMapping(_window.viewport(), _window.pixelsPerUnitX(), _window.pixelsPerUnitY());
-            if (!_input.handle(event)) return false;
+            if (!handle(event)) return false;
             continue;
         }
         if (remainingMs <= 0) return true;
     }
 }
 
+bool WindowLoop::handlePendingEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (!handle(event)) return false;
+    }
+    return true;
+}
+
+bool WindowLoop::step() {
+    if (_session.finished() || !handlePendingEvents()) return false;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double dt = std::min(double(now - _last) / double(SDL_GetPerformanceFrequency()), MAX_FRAME_TIME);
+    _last = now;
+    frame(float(dt));
+    return true;
+}
+
 void WindowLoop::run() {
     ve::Director* director = ve::Director::getInstance();
-    std::uint64_t last = SDL_GetPerformanceCounter();
-    const double frequency = double(SDL_GetPerformanceFrequency());
     while (!_session.finished()) {
         double interval = director->getAnimationInterval();
         if (interval <= 0) interval = 1.0 / 60;
-        if (!waitForFrame(last, interval)) return;
-        std::uint64_t now = SDL_GetPerformanceCounter();
-        double dt = std::min(double(now - last) / frequency, MAX_FRAME_TIME);
-        last = now;
-        frame(float(dt));
+        if (!waitForFrame(interval) || !step()) return;
     }
 }
 
@@ -192,7 +220,19 @@ bool WindowLoop::writeScreenshot(const std::string& path) {
 
 } // namespace
 
-int runWindowed(HostSession& session, const Options& options) {
+struct WindowHost::State {
+    explicit State(HostSession& s) : session(s) {}
+    HostSession& session;
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<WindowLoop> loop;
+    int status = 0;
+};
+
+WindowHost::WindowHost(std::unique_ptr<State> state) : _state(std::move(state)) {}
+
+std::unique_ptr<WindowHost> WindowHost::start(HostSession& session, const Options& options, int& status,
+                                              DesktopHostBridge* bridge) {
+    status = 1;
     // The game's debug lines are for whoever asks for them; a player sees only what goes wrong.
     ve::log::setStderrEnabled(options.verbose);
     bool video = false;
@@ -204,56 +244,89 @@ int runWindowed(HostSession& session, const Options& options) {
     }
     if (!video) {
         std::cerr << "velmora: no display to open a window on (" << SDL_GetError() << "); run it with --headless\n";
-        return 1;
+        return nullptr;
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!showsOnScreen(driver)) {
-        std::cerr << "velmora: no display to open a window on (SDL's '" << driver
-                  << "' video driver shows nothing); run it with --headless, or start a virtual display first: "
-                     "Xvfb :99 & DISPLAY=:99 velmora\n";
+        // A display named but not there (an X server that is not running, a typo) is what the user must
+        // mend, so it is named; SDL's fallback driver is no news to them.
+        const char* named = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((named && *named) || (wayland && *wayland))
+            std::cerr << "velmora: cannot open the display '" << (named && *named ? named : wayland)
+                      << "' (is a display server running there?); run it with --headless, or start a virtual "
+                         "display first: Xvfb :99 & DISPLAY=:99 velmora\n";
+        else
+            std::cerr << "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "run it with --headless, or start a virtual display first: Xvfb :99 & DISPLAY=:99 velmora\n";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    WindowBackEnds& ends = backEnds(options);
+    bool sound = false;
+    {
+        QuietStandardError quiet(!options.verbose);
+        sound = ends.audio.init();
+    }
+    if (!sound) std::cerr << "velmora: no sound device (" << SDL_GetError() << "); playing without sound\n";
+    if (!bridge) bridge = &ends.bridge;
+    session.setAudioEngine(&ends.audio);
+    session.setHostBridge(bridge);
+
+    auto state = std::make_unique<State>(session);
+    std::string error;
+    state->window = DesktopWindow::open(HostSession::VIEW_TITLE, session.windowSize(), error);
+    if (!state->window) {
+        std::cerr << "velmora: " << error << '\n';
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    state->loop = std::make_unique<WindowLoop>(session, *state->window, *bridge);
+    WindowLoop* loop = state->loop.get();
+    ve::Director::getInstance()->setRenderer(&state->window->renderer());
+    session.screenshotWriter = [loop](const std::string& path) { return loop->writeScreenshot(path); };
+    session.scriptedTouch = [loop](ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) {
+        loop->scriptedTouch(phase, point);
+    };
+    // From here the window host ends what it began, launched or not.
+    std::unique_ptr<WindowHost> host(new WindowHost(std::move(state)));
+    if (!session.launch()) {
+        std::cerr << "velmora: " << session.error() << '\n';
+        return nullptr;
+    }
+    loop->startClock();
+    status = 0;
+    return host;
+}
+
+WindowHost::~WindowHost() {
+    HostSession& session = _state->session;
+    session.screenshotWriter = nullptr;
+    session.scriptedTouch = nullptr;
+    ve::Director::getInstance()->setRenderer(nullptr);
+    _state->loop.reset();
+    _state->window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowHost::step() { return _state->loop->step(); }
+
+int WindowHost::fingersDown() const { return _state->loop->fingersDown(); }
+
+void WindowHost::run() { _state->loop->run(); }
+
+int WindowHost::status() const {
+    if (_state->session.failures() > 0) {
+        std::cerr << "velmora: " << _state->session.error() << '\n';
         return 1;
     }
-    int status = 0;
-    {
-        WindowBackEnds& ends = backEnds(options);
-        bool sound = false;
-        {
-            QuietStandardError quiet(!options.verbose);
-            sound = ends.audio.init();
-        }
-        if (!sound) std::cerr << "velmora: no sound device (" << SDL_GetError() << "); playing without sound\n";
-        session.setAudioEngine(&ends.audio);
-        session.setHostBridge(&ends.bridge);
+    return 0;
+}
 
-        std::string error;
-        std::unique_ptr<DesktopWindow> window = DesktopWindow::open(HostSession::VIEW_TITLE, session.windowSize(), error);
-        if (!window) {
-            std::cerr << "velmora: " << error << '\n';
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            return 1;
-        }
-        ve::Director* director = ve::Director::getInstance();
-        WindowLoop loop(session, *window, ends.bridge);
-        director->setRenderer(&window->renderer());
-        session.screenshotWriter = [&loop](const std::string& path) { return loop.writeScreenshot(path); };
-        session.scriptedTouch = [&loop](ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point) {
-            loop.scriptedTouch(phase, point);
-        };
-        if (session.launch()) {
-            loop.run();
-            if (session.failures() > 0) {
-                std::cerr << "velmora: " << session.error() << '\n';
-                status = 1;
-            }
-        } else {
-            std::cerr << "velmora: " << session.error() << '\n';
-            status = 1;
-        }
-        session.screenshotWriter = nullptr;
-        session.scriptedTouch = nullptr;
-        director->setRenderer(nullptr);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return status;
+int runWindowed(HostSession& session, const Options& options) {
+    int status = 0;
+    std::unique_ptr<WindowHost> host = WindowHost::start(session, options, status);
+    if (!host) return status;
+    host->run();
+    return host->status();
 }

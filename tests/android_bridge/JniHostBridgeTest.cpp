@@ -210,12 +210,20 @@ TEST_F(JniHostBridgeTest, TheHelperMakesARewardedAdvertisementReadyThroughTheLoa
         {"rewardedAdLoaded", "(I)V", 2, true, 2},
         {"rewardedAdUsedUp", "()V", 0, false, 0},
         {"rewardedAdLoaded", "(I)V", 1, true, 1},
+        // A negative count is refused, as the settings file refuses it: the state stays as it was.
+        {"rewardedAdLoaded", "(I)V", -3, true, 1},
+        {"rewardedAdLoaded", "(I)V", -2147483647 - 1, true, 1},
     };
+    std::vector<std::string> lines;
+    const int observer = ve::log::addObserver([&](const std::string&, const std::string& text) { lines.push_back(text); });
     for (const Case& c : cases) {
         ASSERT_TRUE(callJava(HELPER, c.javaMethod, c.signature, c.count)) << c.javaMethod << " threw";
         EXPECT_EQ(ADManager::getCacheRewardState(), c.ready) << c.javaMethod << " " << c.count;
         EXPECT_EQ(ADManager::rewardCount, c.rewardCount) << c.javaMethod << " " << c.count;
     }
+    ve::log::removeObserver(observer);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "nativeRewardState: reward count -3 is below 0; refused");
     // The game's request to show it reaches the helper.
     ADManager::showRewardInterstial();
     EXPECT_EQ(staticString(HELPER, "calls"), "showRewardedAdJNI;");

@@ -239,4 +239,29 @@ TEST(SdlMixerAudioEngineWithoutDevice, AnswersEveryCall) {
     EXPECT_FLOAT_EQ(engine.getEffectsVolume(), 0.5f);
 }
 
+TEST_F(SdlMixerAudioEngineTest, SoundsPastTwoGibibytesAreRefusedNotCut) {
+    // A sparse file: 2 GiB and 16 bytes on the disk's books, nothing written. Read whole it would cost
+    // the memory; its length as an int is 16 (or negative), and the mixer would play a few bytes of it.
+    const fs::path huge = _folder / "huge.mp3";
+    { std::ofstream(huge, std::ios::binary); }
+    fs::resize_file(huge, (std::uintmax_t(1) << 31) + 16);
+    unsigned id = _engine.playEffect("huge.mp3", false, 1, 0, 1);
+    EXPECT_NE(id, 0u);
+    EXPECT_LT(_engine.channelOf(id), 0);
+    _engine.playBackgroundMusic("huge.mp3", true);
+    EXPECT_FALSE(_engine.isBackgroundMusicPlaying());
+    ASSERT_GE(linesMentioning("huge.mp3"), 1u);
+    EXPECT_NE(_lines.front().find("larger than 32 MiB"), std::string::npos) << _lines.front();
+
+    // Handed bytes of such a length from elsewhere, the stream is refused rather than cut to 16 bytes.
+    const std::vector<std::uint8_t> head = wavBytes(0.05);
+    for (std::size_t size : {std::size_t(1) << 31, (std::size_t(1) << 32) + 16}) {
+        EXPECT_EQ(ve::SdlMixerAudioEngine::memorySource(head.data(), size, "head"), nullptr) << size;
+    }
+    SDL_RWops* fits = ve::SdlMixerAudioEngine::memorySource(head.data(), head.size(), "head");
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(SDL_RWsize(fits), Sint64(head.size()));
+    SDL_RWclose(fits);
+}
+
 } // namespace

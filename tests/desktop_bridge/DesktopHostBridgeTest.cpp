@@ -199,6 +199,54 @@ TEST_F(DesktopHostBridgeTest, MailHandsThePictureToTheMailProgramWithoutAShell) 
     EXPECT_FALSE(fs::exists("injected2"));
 }
 
+TEST_F(DesktopHostBridgeTest, APictureWithoutANameIsNeitherSavedNorMailedAsTheOneBefore) {
+    const fs::path mailer = _temp / "fake-mailer";
+    const fs::path record = _temp / "mailed";
+    std::ofstream(mailer) << "#!/bin/sh\ntouch '" << record.string() << "'\n";
+    fs::permissions(mailer, fs::perms::owner_all);
+    auto o = options();
+    o.mailProgram = mailer.string();
+    DesktopHostBridge bridge(o);
+    const std::string earlier = takePicture(bridge);
+    ASSERT_FALSE(earlier.empty());
+
+    // The folder is gone and a file stands in its place: the next picture can have no name.
+    fs::remove_all(_temp / "pics" / "Velmora Tales");
+    std::ofstream(_temp / "pics" / "Velmora Tales") << "not a folder";
+    EXPECT_FALSE(bridge.callStaticStringMethod("getSDPictures", STRING_SIGNATURE).has_value());
+    EXPECT_EQ(bridge.lastPicturePath(), "");
+    _lines.clear();
+    bridge.callStaticVoidMethod("savePrintScreen", "()V");
+    EXPECT_EQ(bridge.notice(), "The picture could not be saved");
+    EXPECT_FALSE(logged("picture saved to"));
+    bridge.callStaticVoidMethod("sendEmailPrintScreen", "()V");
+    EXPECT_EQ(bridge.notice(), "No picture to send");
+    bridge.update(0.5f);
+    EXPECT_FALSE(fs::exists(record)) << "the earlier picture was mailed";
+}
+
+TEST_F(DesktopHostBridgeTest, WithoutAMailProgramTheRequestIsNotedAndNothingStarts) {
+    // What a headless run asks for: no program, not even one on PATH that would answer to the name.
+    const fs::path bin = _temp / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-email") << "#!/bin/sh\ntouch '" << (_temp / "mailed").string() << "'\n";
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    auto o = options();
+    o.mailProgram.clear();
+    DesktopHostBridge bridge(o);
+    const std::string path = takePicture(bridge);
+    EXPECT_TRUE(bridge.callStaticVoidMethod("sendEmailPrintScreen", "()V"));
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(logged("mail stand-in"));
+    EXPECT_TRUE(logged(path));
+    EXPECT_EQ(bridge.notice().rfind("Picture ready to send", 0), 0u) << bridge.notice();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    bridge.update(0.1f);
+    EXPECT_FALSE(fs::exists(_temp / "mailed"));
+}
+
 TEST_F(DesktopHostBridgeTest, InterstitialClosesAfterThreeSecondsOrOnATap) {
     DesktopHostBridge bridge(options());
     EXPECT_FALSE(bridge.handleTouchBegan({100, 100})) << "nothing shown: the game gets the touch";

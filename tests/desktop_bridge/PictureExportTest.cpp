@@ -20,7 +20,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/io/PngCodec.h"
 #include "engine/scene/RenderTexture.h"
-#include "game/services/PrintScreenManager.h"
+#include "game/app/PrintScreenManager.h"
 #include "host/desktop/DesktopHostBridge.h"
 
 namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "IoTest.h"
+#include "engine/io/WholeFile.h"
 
 namespace {
 
@@ -53,6 +54,46 @@ TEST_F(FileUtilsTest, BinaryFilesReadWhole) {
     auto data = files().getDataFromFile("bin.dat");
     ASSERT_TRUE(data);
     EXPECT_EQ(std::string(data->begin(), data->end()), bytes);
+}
+
+TEST_F(FileUtilsTest, FilesPastTheLimitAreRefusedWithOneLineAndNotRead) {
+    // Sparse files: their size is on the books, no byte is written, so a read would have to allocate it.
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool read;
+    } cases[] = {
+        {"limit.csb", std::uintmax_t(32) << 20, true},
+        {"over.csb", (std::uintmax_t(32) << 20) + 1, false},
+        {"huge.csb", std::uintmax_t(3) << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(_dir / c.name); }
+        std::filesystem::resize_file(_dir / c.name, c.size);
+        _logs.clear();
+        const auto text = files().getStringFromFile(c.name);
+        EXPECT_EQ(text.has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(text->size(), c.size);
+        }
+        EXPECT_EQ(_logs.size(), c.read ? 0u : 1u);
+        if (!c.read) {
+            EXPECT_EQ(countLogs(std::string(c.name) + " is larger than 32 MiB"), 1u) << testing::PrintToString(_logs);
+        }
+        EXPECT_EQ(files().getDataFromFile(c.name).has_value(), c.read);
+        std::filesystem::remove(_dir / c.name);
+    }
+}
+
+TEST(WholeFileTest, ADeviceWithoutAnEndIsReadOnlyUpToTheLimit) {
+    std::string text;
+    EXPECT_EQ(ve::WholeFile::read("/dev/zero", text, 1 << 20), ve::WholeFile::Result::TOO_LARGE);
+    EXPECT_TRUE(text.empty());
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(ve::WholeFile::read("/dev/null", bytes), ve::WholeFile::Result::OK);
+    EXPECT_EQ(ve::WholeFile::read("/", bytes), ve::WholeFile::Result::FOLDER);
+    EXPECT_EQ(ve::WholeFile::read("/no/such/file", bytes), ve::WholeFile::Result::MISSING);
 }
 
 TEST(BuiltinAssetsTest, TheBuiltInPackIsSearchedByDefault) {

@@ -1,5 +1,7 @@
 // PNG: pixels survive a round trip exactly, other PNG kinds decode to straight RGBA, and damaged or
 // hostile bytes give false without a crash.
+#include <sys/stat.h>
+
 #include <png.h>
 #include <zlib.h>
 
@@ -70,6 +72,25 @@ TEST_F(PngCodecTest, ImagesSaveAndLoadTopRowFirst) {
     ASSERT_EQ(loaded.getDataLen(), 16u);
     EXPECT_EQ(std::memcmp(loaded.getData(), image.getData(), 16), 0);
     EXPECT_FALSE(image.saveToFile((_dir / "no/such/folder/x.png").string()));
+}
+
+TEST_F(PngCodecTest, OnlyAFileOrALinkIsEverReplacedByAPicture) {
+    const std::uint8_t rgba[4] = {1, 2, 3, 255};
+    const std::string pipe = (_dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(_dir / "folder");
+    for (const char* target : {"pipe", "folder"}) {
+        EXPECT_FALSE(ve::PngCodec::encodeToFile(rgba, 1, 1, (_dir / target).string())) << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
+    EXPECT_TRUE(std::filesystem::is_directory(_dir / "folder"));
+    // Nothing is left beside them either.
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(_dir)) entries += entry.path().filename().string()[0] == '.';
+    EXPECT_EQ(entries, 0u);
+    // A file is replaced, as before.
+    std::ofstream(_dir / "old.png") << "old";
+    EXPECT_TRUE(ve::PngCodec::encodeToFile(rgba, 1, 1, (_dir / "old.png").string()));
 }
 
 TEST_F(PngCodecTest, GrayPicturesBecomeOpaqueRgba) {

@@ -1,6 +1,11 @@
 // The program as a new user meets it: what it says about bad input, a run without a display, how quiet
 // a good run is, and where a headless run's saved pictures go.
+#include <algorithm>
+
 #include "HeadlessFixture.h"
+#include <fstream>
+
+#include "engine/io/PngCodec.h"
 #include "host/desktop/Script.h"
 #include "support/ProgramOutput.h"
 
@@ -34,6 +39,7 @@ protected:
 TEST_F(NewUserTest, BadInputFailsWithAReasonAndOutOfOrderScriptLinesWarn) {
     writeFile("file", "not a folder");
     writeFile("late", "0.3 down 1 1\n0.2 up 1 1\n0.4 down 2 2\n0.35 up 2 2\n");
+    writeFile("cut.json", "{\n  \"rewardReady\": true,\n");
     const struct {
         std::string args;
         int status;
@@ -46,6 +52,9 @@ TEST_F(NewUserTest, BadInputFailsWithAReasonAndOutOfOrderScriptLinesWarn) {
         // Past the renderer's largest picture: the screenshot cannot be taken, so the run does not start.
         {"--size 20000x100 --screenshot 0:" + quoted("s.png"), 1, "cannot draw a picture of 20000x100"},
         {"--script " + quoted("late"), 0, "warning: script '" + path("late") + "' line 2: time 0.2 is before the time 0.3 of line 1"},
+        {"--settings " + quoted("assets"), 1, "--settings '" + path("assets") + "': a folder, not a file"},
+        // A file cut short: the parser's own reason, with its line.
+        {"--settings " + quoted("cut.json"), 1, "parse error at line 3, column 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -89,6 +98,24 @@ TEST_F(NewUserTest, WithoutADisplayAWindowRunSaysSoAndFails) {
     EXPECT_NE(result.text.find("--headless"), std::string::npos) << result.text;
 }
 
+TEST_F(NewUserTest, ADisplayThatIsNotThereIsNamed) {
+    // A display named but with no server behind it: SDL would fall back to a driver that shows nothing.
+    const support::ProgramOutput result = runProgram("--seconds 0.5", "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.text.find("cannot open the display ':93'"), std::string::npos) << result.text;
+    EXPECT_EQ(result.text.find("offscreen"), std::string::npos) << result.text;
+}
+
+TEST_F(NewUserTest, AHeadlessRunWithoutAnEndSaysSoInOneLine) {
+    // The leave prompt's yes ends a game, and a headless run cannot press it: the run would go on for
+    // ever, so it is stopped here after a moment.
+    const support::ProgramOutput result = runProgram("--headless", "timeout -s INT 3");
+    const std::string line = "velmora: no --seconds given: the run goes on until the game ends itself";
+    EXPECT_EQ(result.text.rfind(line, 0), 0u) << result.text;
+    EXPECT_EQ(std::count(result.text.begin(), result.text.end(), '\n'), 1) << result.text;
+    EXPECT_EQ(runProgram("--headless --seconds 0.1").text, "");
+}
+
 TEST_F(NewUserTest, DebugLinesOnlyWhenAskedFor) {
     EXPECT_EQ(runProgram("--headless --seconds 2").text, "");
     const support::ProgramOutput verbose = runProgram("--headless --seconds 2 --verbose");
@@ -102,6 +129,32 @@ constexpr const char* SAVE_A_PICTURE = "5.0 down 384 512\n5.1 up 384 512\n"
                                        "8.5 down 52 570\n8.6 up 52 570\n"
                                        "9.5 down 600 70\n9.6 up 600 70\n"
                                        "10.5 down 738 994\n10.6 up 738 994\n";
+
+TEST_F(NewUserTest, SavingAPictureShowsANoticeForAFewSeconds) {
+    // The save press at 9.5 s reaches the host at 9.7 s; its notice stays four seconds, over the
+    // bottom of the panel, and says where the picture went.
+    writeFile("save", SAVE_A_PICTURE);
+    std::string shots;
+    for (const char* at : {"9.6", "10.0", "13.0", "14.5"}) shots += std::string(" --screenshot ") + at + ":" + quoted(std::string("at-") + at + ".png");
+    const support::ProgramOutput run = runProgram("--headless --seconds 14.6 --script " + quoted("save") + " --pictures " +
+                                                  quoted("pictures") + shots);
+    ASSERT_EQ(run.status, 0) << run.text;
+    auto noticeShown = [&](const char* at) {
+        std::ifstream in(path(std::string("at-") + at + ".png"), std::ios::binary);
+        const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(ve::PngCodec::decode(png.data(), png.size(), rgba, width, height)) << at;
+        if (width != 768 || height != 1024) return false;
+        // A point inside the notice's box, left of any text (window points 38, 40), in rows top first.
+        const std::uint8_t* pixel = rgba.data() + (std::size_t(1023 - 40) * 768 + 38) * 4;
+        return int(pixel[0]) + pixel[1] + pixel[2] < 300;  // the dark box over light card: about 160
+    };
+    EXPECT_FALSE(noticeShown("9.6"));
+    EXPECT_TRUE(noticeShown("10.0"));
+    EXPECT_TRUE(noticeShown("13.0"));
+    EXPECT_FALSE(noticeShown("14.5"));
+}
 
 TEST_F(NewUserTest, HeadlessPicturesGoToTheFolderTheRunNamesOrItsOwnTemporaryOne) {
     writeFile("save", SAVE_A_PICTURE);

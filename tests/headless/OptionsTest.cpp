@@ -68,6 +68,8 @@ TEST(Options, RefusesBadArgumentsNamingThem) {
         {{"--screenshot", "x:s.png"}, "--screenshot 'x:s.png'"},
         {{"--seed", "-3"}, "--seed '-3'"},
         {{"--seed", "4294967296"}, "--seed '4294967296'"},
+        // Pacing frames that nothing measures is a mistake, not a choice.
+        {{"--headless", "--frame-pace"}, "--frame-pace paces the frames --frame-times measures"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -85,8 +87,11 @@ TEST(Options, HelpNamesEveryOption) {
     const std::string help = helpText();
     for (const char* option : {"--headless", "--size", "--assets", "--seconds", "--script", "--trace", "--dump",
                                "--screenshot", "--seed", "--preview", "--settings", "--pictures", "--verbose",
-                               "--frame-times", "--frame-pace", "key back", "pause", "resume", "Warnings", "Errors"})
+                               "--frame-times", "--frame-pace", "key back", "pause", "resume", "Warnings", "Errors",
+                               "-h, --help", "T down X Y [F]", "32 MiB"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    ASSERT_TRUE(parseOptions({"-h"}, o, error));
+    EXPECT_TRUE(o.help);
 }
 
 } // namespace

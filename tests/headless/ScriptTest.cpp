@@ -33,6 +33,18 @@ TEST(Script, ReadsEveryEventKind) {
     EXPECT_EQ(events[1].line, 4);
 }
 
+TEST(Script, TouchesNameTheirFingerOrAreTheFirst) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(parseScript("0 down 10 20\n0 down 30 40 1\n1 move 31 41 1\n1 up -1000000 1000000 9\n2 up 10 20 0\n",
+                            events, error))
+        << error;
+    ASSERT_EQ(events.size(), 5u);
+    const int fingers[] = {0, 1, 1, 9, 0};
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].finger, fingers[i]) << i;
+    EXPECT_EQ(events[3].point, ve::Vec2(-1000000, 1000000));
+}
+
 TEST(Script, RefusesMalformedLinesWithTheirNumber) {
     const struct {
         const char* text;
@@ -47,7 +59,17 @@ TEST(Script, RefusesMalformedLinesWithTheirNumber) {
         {"1 up 3 y", "line 1: 'up' needs X and Y"},
         {"1 key home", "line 1: the only key is 'back'"},
         {"1 pause now", "line 1: unexpected 'now'"},
-        {"1 move 1 2 3", "line 1: unexpected '3'"},
+        {"1 move 1 2 3 4", "line 1: unexpected '4'"},
+        // The finger: a whole number from 0 to 9.
+        {"1 down 1 2 -1", "line 1: the finger '-1' must be a whole number from 0 to 9"},
+        {"1 down 1 2 10", "line 1: the finger '10' must be a whole number from 0 to 9"},
+        {"1 up 1 2 1.5", "line 1: the finger '1.5' must be a whole number from 0 to 9"},
+        {"1 move 1 2 thumb", "line 1: the finger 'thumb' must be a whole number from 0 to 9"},
+        // Finite as a double, infinite once the game holds it as a float, or past any window.
+        {"1 down 3.5e38 100", "line 1: X and Y must lie within 1000000 points of the origin"},
+        {"1 move 100 -3.5e38", "line 1: X and Y must lie within 1000000 points of the origin"},
+        {"1 up 1000001 0", "line 1: X and Y must lie within 1000000 points of the origin"},
+        {"1 up inf 0", "line 1: 'up' needs X and Y"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptEvent> events;
@@ -62,6 +84,7 @@ struct Received {
     std::string what;
     double time;
     ve::Vec2 point;
+    int finger = -1;
 };
 
 class ScriptDeliveryTest : public HeadlessTest {
@@ -73,13 +96,13 @@ protected:
         EXPECT_TRUE(session.launch());
         auto* touches = ve::EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [&](ve::Touch* t, ve::Event*) {
-            got.push_back({"began", session.time(), t->getLocation()});
+            got.push_back({"began", session.time(), t->getLocation(), t->getId()});
             return true;
         };
-        touches->onTouchMoved = [&](ve::Touch* t, ve::Event*) { got.push_back({"moved", session.time(), t->getLocation()}); };
-        touches->onTouchEnded = [&](ve::Touch* t, ve::Event*) { got.push_back({"ended", session.time(), t->getLocation()}); };
+        touches->onTouchMoved = [&](ve::Touch* t, ve::Event*) { got.push_back({"moved", session.time(), t->getLocation(), t->getId()}); };
+        touches->onTouchEnded = [&](ve::Touch* t, ve::Event*) { got.push_back({"ended", session.time(), t->getLocation(), t->getId()}); };
         touches->onTouchCancelled = [&](ve::Touch* t, ve::Event*) {
-            got.push_back({"cancelled", session.time(), t->getLocation()});
+            got.push_back({"cancelled", session.time(), t->getLocation(), t->getId()});
         };
         auto* keys = ve::EventListenerKeyboard::create();
         keys->onKeyPressed = [&](ve::KeyCode k, ve::Event*) {
@@ -114,6 +137,24 @@ TEST_F(ScriptDeliveryTest, EventsArriveAtTheFirstFrameOfTheirTime) {
         EXPECT_GE(got[i].time, expected[i].time - 1e-6);
         EXPECT_LT(got[i].time, expected[i].time + FRAME);
         EXPECT_EQ(got[i].point, expected[i].point);
+    }
+}
+
+TEST_F(ScriptDeliveryTest, TwoFingersReachTheGameWithTheirOwnIds) {
+    const auto got = play("0.1 down 10 20\n0.1 down 300 400 1\n0.2 move 310 410 1\n0.2 move 11 21\n"
+                          "0.3 up 310 410 1\n0.3 up 11 21\n",
+                          0.5);
+    const struct {
+        const char* what;
+        int finger;
+        ve::Vec2 point;
+    } expected[] = {{"began", 0, {10, 20}},   {"began", 1, {300, 400}}, {"moved", 1, {310, 410}},
+                    {"moved", 0, {11, 21}},   {"ended", 1, {310, 410}}, {"ended", 0, {11, 21}}};
+    ASSERT_EQ(got.size(), std::size(expected));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].what, expected[i].what) << i;
+        EXPECT_EQ(got[i].finger, expected[i].finger) << i;
+        EXPECT_EQ(got[i].point, expected[i].point) << i;
     }
 }
 

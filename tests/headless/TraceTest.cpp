@@ -4,6 +4,7 @@
 #include "HeadlessFixture.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/host/RecordingHostBridge.h"
+#include "host/desktop/DesktopHostBridge.h"
 #include "host/desktop/Trace.h"
 #include "host/desktop/TracingAudioEngine.h"
 #include "host/desktop/TracingHostBridge.h"
@@ -70,6 +71,35 @@ TEST_F(HeadlessTest, HostCallsAreTracedWithWhetherTheHostHadThem) {
     EXPECT_EQ(lines[1].dump(), R"({"ev":"host","found":false,"method":"showBaiduBannerJNI","t":0.0})");
     EXPECT_EQ(lines[2].dump(), R"({"ev":"host","found":true,"method":"getSDPictures","t":0.0})");
     EXPECT_EQ(inner.calls().size(), 3u);
+}
+
+TEST_F(HeadlessTest, AHostMethodThatAnsweredNothingWasStillFound) {
+    // The desktop host has the picture-path method; with a file where its folder should be, it has no
+    // path to give, and the trace must not say the method is missing.
+    std::filesystem::create_directories(path("pictures"));
+    writeFile("pictures/Velmora Tales", "a file, not a folder");
+    DesktopHostBridge::Options hostOptions;
+    hostOptions.picturesRoot = path("pictures");
+    DesktopHostBridge inner(hostOptions);
+    {
+        Trace trace;
+        ASSERT_TRUE(trace.open(path("t")));
+        TracingHostBridge host(inner, trace);
+        EXPECT_EQ(host.callStaticStringMethod("getSDPictures", "()Ljava/lang/String;"), std::nullopt);
+        EXPECT_EQ(host.callStaticStringMethod("getSDPictures", "()V"), std::nullopt);
+    }
+    const auto lines = readTrace(path("t"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].dump(), R"({"ev":"host","found":true,"method":"getSDPictures","t":0.0})");
+    EXPECT_EQ(lines[1].dump(), R"({"ev":"host","found":false,"method":"getSDPictures","t":0.0})");
+}
+
+TEST_F(HeadlessTest, ATraceLineTheFileDidNotTakeMarksTheTraceFailed) {
+    Trace trace;
+    ASSERT_TRUE(trace.open("/dev/full"));
+    EXPECT_FALSE(trace.failed());
+    trace.event("log", {{"tag", "engine"}, {"text", "one line"}});
+    EXPECT_TRUE(trace.failed());
 }
 
 TEST_F(HeadlessTest, TraceLinesStartWithTimeAndEventAndSurviveOddText) {

@@ -1,6 +1,8 @@
 // The tray's pages: the opening glide, the snap thresholds, the ends, and the page dots.
 #include "MediatorTestSupport.h"
 
+#include <cmath>
+
 namespace mediator_test {
 namespace {
 
@@ -10,7 +12,7 @@ protected:
     void SetUp() override {
         MediatorTest::SetUp();
         picture("dotBlue.png", 20, 20);
-        shell.house = ButtonMediator::HOUSE_DOCTOR;
+        shell.house = 2;  // the doctor room
         room = makeRoom(3, &pages);
         for (int k = 0; k < 3; ++k) addTool(pages[k], "tool" + std::to_string(k + 1), 100, 100);
     }
@@ -80,6 +82,25 @@ TEST_F(PagesTest, SnapThresholds) {
             EXPECT_EQ(room->getPageDotLayer()->getChildren()[i]->getColor() == ve::Color3B::WHITE,
                       int(i) == c.toPage);
     }
+}
+
+TEST_F(PagesTest, ASlideBetweenPointsNearTheFloatLimitLeavesTheTrayOnAPage) {
+    // Each step spans about 6.8e38 points, past what a float holds: -inf, then -inf + inf = NaN, and
+    // the snap would turn NaN into a page number.
+    enter(room);
+    step(3.1f);
+    ve::Node* container = tray(room);
+    down(100, 100);
+    for (float x : {3.4e38f, -3.4e38f, 3.4e38f, -3.4e38f}) {
+        move(x, 100);
+        ASSERT_TRUE(std::isfinite(container->getPositionX())) << x;
+    }
+    up(-3.4e38f, 100);
+    step(0.25f);
+    EXPECT_TRUE(std::isfinite(container->getPositionX()));
+    const int page = room->getCurrentPage();
+    EXPECT_TRUE(page >= 0 && page <= 2) << page;
+    EXPECT_NEAR(container->getPositionX(), -768.0f * float(page), 1e-3);
 }
 
 TEST_F(PagesTest, PickingUpAToolSnapsTheTray) {

@@ -1,6 +1,11 @@
 // Shared fixture of the framework tests: a running scene in a 768 x 1024 window, recording audio and
 // host back ends, shell hooks the test can steer, pictures registered by name, real touches through the
 // engine's dispatcher and a frame clock stepped in 1/60 s frames.
+//
+// The probe room handles tools by every built-in room's tool table at once (each room owns its table,
+// and no room's rows match another room's tools), and answers the routing's questions as the room
+// whose number the test gives the shell would: the salon (0), the doctor room (2) and the instrument
+// room (5) through their own routing rules, fed from the probe's fields; any other number plainly.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,15 +25,30 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameReset.h"
+#include "game/app/RoomTable.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/GameOther.h"
 #include "game/mediator/RoomHooks.h"
+#include "game/rooms/doctor/DoctorRouting.h"
+#include "game/rooms/music/MusicRouting.h"
+#include "game/rooms/queen/QueenRouting.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameData.h"
 #include "engine/action/IntervalActions.h"
 
 namespace mediator_test {
+
+// Every built-in room's tool rows, in house order.
+inline const ToolTable& everyRoomsTools() {
+    static const ToolTable table = [] {
+        ToolTable all;
+        for (const RoomRecord& record : RoomTable::builtIn())
+            if (record.tools) all.insert(all.end(), record.tools->begin(), record.tools->end());
+        return all;
+    }();
+    return table;
+}
 
 // The shell as the tests want it: a room number and a menu that takes the touches a test tells it to.
 class TestShell : public FrameworkHooks {
@@ -42,14 +62,13 @@ public:
     };
     std::vector<MenuCall> menuCalls;
 
-    int houseIndex() const override { return house; }
     ve::Layer* menuLayer() const override { return menu; }
     bool menuButton(ve::Layer*, ve::Touch* touch, bool closeRequest, bool dressUpFlag,
                     bool withBackButton) override {
         menuCalls.push_back({closeRequest, dressUpFlag, withBackButton});
         return menuAnswer ? menuAnswer(touch, closeRequest) : false;
     }
-    bool isDoctorRoomRunning() const override { return doctorRunning; }
+    bool rewardLockTapShowsAdvert() const override { return doctorRunning; }
 };
 
 // A room that records what the framework tells it and answers the room seam as told.
@@ -89,22 +108,62 @@ public:
     bool onVirtualAutoDrop() override { return autoDrop; }
     bool onVirtualDrop() override { return allowDrop; }
 
-    bool queenHasHairState() const override { return hairState; }
-    int queenHairStep() const override { return hairStep; }
-    int queenHairIndex() const override { return hairIndex; }
-    int queenHeadType() const override { return headType; }
-    bool queenCombingFinished() const override { return combingFinished; }
-    bool queenTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
-    int doctorStateType() const override { return stateType; }
-    bool doctorTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
-    bool musicDoneButtonShown() const override { return doneButtonShown; }
-    bool musicStringPlayable() const override { return stringPlayable; }
-    bool musicHasAnniuSprite() const override { return anniuSprite; }
-    void musicSuoxiao(ve::Touch*) override { ++doneButtonTaps; }
-    bool musicTouchBegan(ve::Touch*) override { return ++roomTouchBegans, roomTouchAnswer; }
+    // The routing's questions, answered as the room of the shell's number would.
+    const TestShell* shell = nullptr;
+    void onTouchSeen(ve::Touch* touch) override { current().onTouchSeen(touch); }
+    bool takesChildTouches() const override { return current().takesChildTouches(); }
+    Claim claimBeforeTray(ve::Touch* touch) override { return current().claimBeforeTray(touch); }
+    Claim claimBehindTray(ve::Touch* touch) override { return current().claimBehindTray(touch); }
+    bool mayScrollTray(const ve::Vec2& begin, const ve::Vec2& now) const override {
+        return current().mayScrollTray(begin, now);
+    }
+    bool mayPull(const std::string& tool, const ve::Vec2& begin, const ve::Vec2& now) const override {
+        return current().mayPull(tool, begin, now);
+    }
 
     ve::Vec2 beginPoint() const { return _beginPoint; }
     using ButtonMediator::moveTrayToPage;
+
+private:
+    struct AsQueen : QueenRouting {
+        ProbeRoom& p;
+        explicit AsQueen(ProbeRoom& room) : p(room) {}
+        void queenDecodeJingziMove(ve::Touch*) override {}
+        bool queenHasHairState() const override { return p.hairState; }
+        int queenHairStep() const override { return p.hairStep; }
+        int queenHairIndex() const override { return p.hairIndex; }
+        int queenHeadType() const override { return p.headType; }
+        bool queenCombingFinished() const override { return p.combingFinished; }
+        bool queenTouchBegan(ve::Touch*) override { return ++p.roomTouchBegans, p.roomTouchAnswer; }
+        int queenTrayPage() const override { return p.getCurrentPage(); }
+    };
+    struct AsDoctor : DoctorRouting {
+        ProbeRoom& p;
+        explicit AsDoctor(ProbeRoom& room) : p(room) {}
+        int doctorStateType() const override { return p.stateType; }
+        bool doctorTouchBegan(ve::Touch*) override { return ++p.roomTouchBegans, p.roomTouchAnswer; }
+        ButtonMediator* doctorRoom() override { return &p; }
+    };
+    struct AsMusic : MusicRouting {
+        ProbeRoom& p;
+        explicit AsMusic(ProbeRoom& room) : p(room) {}
+        bool musicDoneButtonShown() const override { return p.doneButtonShown; }
+        bool musicStringPlayable() const override { return p.stringPlayable; }
+        bool musicHasAnniuSprite() const override { return p.anniuSprite; }
+        void musicSuoxiao(ve::Touch*) override { ++p.doneButtonTaps; }
+        bool musicTouchBegan(ve::Touch*) override { return ++p.roomTouchBegans, p.roomTouchAnswer; }
+    };
+    RoomHooks& current() const {
+        const int house = shell ? shell->house : -1;
+        if (house == 0) return _queen;
+        if (house == 2) return _doctor;
+        if (house == 5) return _music;
+        return _plain;
+    }
+    mutable AsQueen _queen{*this};
+    mutable AsDoctor _doctor{*this};
+    mutable AsMusic _music{*this};
+    mutable RoomHooks _plain;
 };
 
 class MediatorTest : public ::testing::Test {
@@ -177,6 +236,8 @@ protected:
     // x = 768 k in the container. Pages are returned for the test to fill before the room enters.
     ProbeRoom* makeRoom(int pages, std::vector<ve::Node*>* pageNodes = nullptr) {
         ProbeRoom* room = ProbeRoom::create();
+        room->shell = &shell;
+        room->setToolTable(&everyRoomsTools());
         room->setPageMaxNum(pages);
         ve::Node* ui = ve::Node::create();
         ui->setName("ui");

@@ -24,6 +24,21 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     }
     return e;
 }
+// A finger on a touch screen at a share of the window's width and height (0 to 1).
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event fromTouch(SDL_Event e) {
+    if (e.type == SDL_MOUSEMOTION) e.motion.which = SDL_TOUCH_MOUSEID;
+    else e.button.which = SDL_TOUCH_MOUSEID;
+    return e;
+}
 SDL_Event key(SDL_Keycode code, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -60,8 +75,9 @@ protected:
     }
     WindowInput::Handlers handlers() {
         WindowInput::Handlers h;
-        h.touch = [this](Phase p, const ve::Vec2& at) {
-            calls.push_back(name(p) + " " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+        h.touch = [this](Phase p, int id, const ve::Vec2& at) {
+            calls.push_back(name(p) + " " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) +
+                            (id != 0 ? " #" + std::to_string(id) : ""));
         };
         h.overlayTouch = [this](const ve::Vec2& at) {
             if (at.y > 190) calls.push_back("overlay");
@@ -100,6 +116,45 @@ TEST_F(WindowInputTest, LeftButtonIsOneFingerInGamePoints) {
         calls.clear();
         input = WindowInput(handlers());
         input.setMapping(ve::Viewport::fit(ve::Size(100, 200), 300, 200), 1, 1);
+        EXPECT_EQ(play(c.events), c.calls);
+    }
+}
+
+TEST_F(WindowInputTest, TouchScreenFingersAreFingersEachWithItsOwnId) {
+    // The 300 × 200 window: x 0.5 is the canvas' middle column, y 0.5 its middle row (points 50,100).
+    struct Case { const char* name; std::vector<SDL_Event> events; std::vector<std::string> calls; };
+    const Case cases[] = {
+        {"one finger down, moved, up", {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 7, 0.6f, 0.25f), finger(SDL_FINGERUP, 7, 0.6f, 0.25f)},
+         {"down 50,100", "move 80,150", "up 80,150"}},
+        {"two fingers at once have ids 0 and 1; a third takes the lowest free id",
+         {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 9, 0.4f, 0.5f), finger(SDL_FINGERMOTION, 9, 0.4f, 0.25f),
+          finger(SDL_FINGERUP, 7, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 3, 0.5f, 0.75f), finger(SDL_FINGERUP, 9, 0.4f, 0.25f)},
+         {"down 50,100", "down 20,100 #1", "move 20,150 #1", "up 50,100", "down 50,50", "up 20,150 #1"}},
+        {"the mouse and a finger are two fingers", {mouse(SDL_MOUSEBUTTONDOWN, 150, 100), finger(SDL_FINGERDOWN, 7, 0.4f, 0.5f), mouse(SDL_MOUSEBUTTONUP, 150, 100)},
+         {"down 50,100", "down 20,100 #1", "up 50,100"}},
+        {"the same finger id on another device is another finger", {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 7, 0.4f, 0.5f, 2)},
+         {"down 50,100", "down 20,100 #1"}},
+        {"mouse events made up from a touch are not a second finger",
+         {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), fromTouch(mouse(SDL_MOUSEBUTTONDOWN, 150, 100)), fromTouch(mouse(SDL_MOUSEMOTION, 160, 100)),
+          fromTouch(mouse(SDL_MOUSEBUTTONUP, 160, 100)), finger(SDL_FINGERUP, 7, 0.5f, 0.5f)},
+         {"down 50,100", "up 50,100"}},
+        {"touches made up from the mouse are not a second finger", {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}, {}},
+        {"a finger in a letterbox bar is no touch, a held one dragged off stays on the edge",
+         {finger(SDL_FINGERDOWN, 1, 0.1f, 0.5f), finger(SDL_FINGERUP, 1, 0.1f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 2, 0.95f, 1.2f)},
+         {"down 50,100", "move 100,0"}},
+        {"a finger the overlay takes sends nothing; the others still reach the game",
+         {finger(SDL_FINGERDOWN, 1, 0.5f, 0.01f), finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), finger(SDL_FINGERUP, 1, 0.5f, 0.5f)},
+         {"overlay", "down 50,100"}},
+        {"minimising lifts every finger", {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.4f, 0.5f), window(SDL_WINDOWEVENT_MINIMIZED),
+                                           window(SDL_WINDOWEVENT_RESTORED), finger(SDL_FINGERMOTION, 1, 0.4f, 0.5f), finger(SDL_FINGERDOWN, 3, 0.4f, 0.5f)},
+         {"down 50,100", "down 20,100 #1", "background", "foreground", "down 20,100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        input = WindowInput(handlers());
+        input.setMapping(ve::Viewport::fit(ve::Size(100, 200), 300, 200), 1, 1);
+        input.setWindowSize(300, 200);
         EXPECT_EQ(play(c.events), c.calls);
     }
 }

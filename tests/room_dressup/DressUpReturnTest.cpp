@@ -11,7 +11,7 @@
 #include "game/mediator/ListIconMediator.h"
 #include "game/rooms/dressup/DressUpMediator.h"
 #include "game/services/GameData.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 #include "room_dressup/DressUpRoomFixture.h"
 
 namespace dressup {

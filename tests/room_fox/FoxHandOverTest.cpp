@@ -10,7 +10,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/rooms/fox/FoxMediator.h"
-#include "game/services/PrintScreenManager.h"
+#include "game/app/PrintScreenManager.h"
 
 namespace fox_room {
 namespace {

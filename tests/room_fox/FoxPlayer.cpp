@@ -6,7 +6,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
 #include "game/rooms/fox/FoxMediator.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 namespace fox_room {
 

@@ -10,7 +10,7 @@
 #include "game/app/StartScene.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameData.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 namespace scenes {
 using support::GameTest;

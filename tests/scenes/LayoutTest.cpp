@@ -13,7 +13,7 @@
 #include "support/RoomProbe.h"
 #include "game/app/SelectScene.h"
 #include "game/services/GameEffectLayer.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 namespace scenes {
 using support::GameTest;

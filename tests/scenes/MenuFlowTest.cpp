@@ -5,6 +5,8 @@
 #include "support/RoomProbe.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
@@ -89,6 +91,31 @@ TEST_F(GameTest, MenuFansOutFoldsBackAndItsHiddenFifthButtonNeverAnswers) {
     EXPECT_EQ(MenuLayer::homeMenuSprite, nullptr);
     EXPECT_EQ(MenuLayer::starMenuSprite, nullptr);
     EXPECT_EQ(roomsBuilt().back(), 2);
+}
+
+TEST_F(GameTest, ABrokenTogglePictureStillLeavesTheRoomItsMenu) {
+    // Either picture of the pair broken: the other stands in for it, and the menu still opens and leads home.
+    for (const char* broken : {"anniu3.png", "anniu4.png"}) {
+        SCOPED_TRACE(broken);
+        const std::filesystem::path folder = path(std::string("broken-") + broken);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / broken, std::ios::binary) << std::string(64, 'x');
+        assetFolder = folder.string();
+        launchToSelection();
+        chooseArea(2);
+        closeCard();
+        ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
+        ASSERT_NE(MenuLayer::_XMenuSprite, nullptr);
+        EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
+        openMenu();
+        ASSERT_NE(MenuLayer::homeMenuSprite, nullptr);
+        tapNode(MenuLayer::homeMenuSprite);
+        runFor(0.5);
+        EXPECT_EQ(place(), support::Place::TITLE) << describe();
+        end();
+        resetProcessState();
+    }
+    assetFolder.clear();
 }
 
 TEST_F(GameTest, HomeLeadsToTheTitleAndBackLeadsToTheSelection) {

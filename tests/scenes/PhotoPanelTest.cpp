@@ -16,8 +16,8 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
 #include "support/RoomProbe.h"
-#include "game/services/PrintScreen.h"
-#include "game/services/PrintScreenManager.h"
+#include "game/app/PrintScreen.h"
+#include "game/app/PrintScreenManager.h"
 
 namespace scenes {
 using support::GameTest;
@@ -207,6 +207,24 @@ TEST_F(PhotoPanelTest, WithoutAPicturePathNothingIsWrittenButTheHostIsStillAsked
     EXPECT_EQ(host.count("getSDPictures"), 1u);
     EXPECT_EQ(host.count("savePrintScreen"), 1u);
     EXPECT_FALSE(std::filesystem::exists(path("photo.png")));
+}
+
+TEST_F(PhotoPanelTest, TheBackKeyLeavesTheRoomAloneWhileThePanelIsOpen) {
+    launchToSelection();
+    PrintScreen* panel = photoOf(0);
+    ASSERT_NE(panel, nullptr);
+    const std::size_t roomsBefore = roomsBuilt().size();
+    backKey();
+    runFor(0.5);
+    EXPECT_EQ(roomsBuilt().size(), roomsBefore) << "a room was built under the panel";
+    EXPECT_EQ(panelOf(runningScene()), panel);
+    // Closed, the panel no longer holds the key back: it leads to the selection again.
+    tapNode(panel->getCloseButton());
+    runFor(0.1);
+    backKey();
+    runFor(0.5);
+    ASSERT_EQ(roomsBuilt().size(), roomsBefore + 1);
+    EXPECT_EQ(roomsBuilt().back(), 4);
 }
 
 TEST_F(PhotoPanelTest, TouchesBesideTheButtonsStayWithThePanel) {

@@ -5,7 +5,6 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/host/RecordingHostBridge.h"
-#include "game/app/GameScene.h"
 #include "game/services/ADManager.h"
 
 namespace {
@@ -34,7 +33,6 @@ protected:
     void TearDown() override {
         ve::HostBridge::setInstance(nullptr);
         ve::Director::getInstance()->reset();
-        GameScene::menuOffY = 0;
     }
     ve::RecordingHostBridge host;
 };
@@ -79,9 +77,7 @@ TEST_F(ADManagerTest, BannerMovesTheMenuDownEvenWithoutAHostBanner) {
         ve::Director::getInstance()->setView(ve::View::createWithSize("test", ve::Size(720, c.height)));
         if (c.hostHasBanner) host.addMethod("showBaiduBannerJNI", "()V");
         else host.removeMethod("showBaiduBannerJNI");
-        GameScene::menuOffY = 0;
-        ADManager::showBaiduBanner();
-        EXPECT_FLOAT_EQ(GameScene::menuOffY, c.offset);
+        EXPECT_FLOAT_EQ(ADManager::showBaiduBanner(), c.offset);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "game/mediator/SildeFunc.h"
+#include "game/rooms/queen/HairState.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ protected:
         parent = ve::Node::create();
         scene->addChild(parent);
         slide = SildeFunc::create();
+        slide->setStartPictureName([](int s, int i) { return HairState::frameName(s + 1, i + 2); });
         parent->addChild(slide);
         // The room's drag hands every move to the recogniser.
         auto* listener = ve::EventListenerTouchOneByOne::create();

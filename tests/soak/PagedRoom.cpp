@@ -10,6 +10,12 @@
 
 namespace soak {
 
+bool PagedRoom::init() {
+    if (!ButtonMediator::init()) return false;
+    setRoomHooks(this);
+    return true;
+}
+
 void PagedRoom::onEnter() {
     if (!pages) build();
     ButtonMediator::onEnter();

@@ -5,7 +5,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/RoomTable.h"
 #include "support/RoomProbe.h"
-#include "game/mediator/ToolNames.h"
+#include "game/mediator/ToolTable.h"
 #include "game/services/GameReaderManager.h"
 
 namespace soak {
@@ -66,7 +66,7 @@ std::string TrayRoom::settledProblem() const {
                         std::to_string(tool.position.y) + ") to (" + std::to_string(at.x) + "," + std::to_string(at.y) + "); ";
         // The rooms bring back the shadows of these tools themselves once the tool has done its work.
         const bool roomsShadow = tool.name.size() > 1 && tool.name[0] == '_' &&
-                                 tool_names::keepsShadowAtEnd(tool.name.substr(1));
+                                 tool_table::any(getToolTable(), tool.name.substr(1), &ToolRule::keepsShadowAtEnd);
         if (tool.node->isVisible() != tool.visible && !roomsShadow)
             problems += "'" + tool.name + "' is " + (tool.visible ? "hidden" : "shown") + "; ";
     }

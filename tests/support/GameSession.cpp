@@ -19,7 +19,7 @@
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/services/GameSoundManager.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 #include "host/desktop/HostSession.h"
 
 namespace support {

@@ -11,7 +11,7 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/StartScene.h"
 #include "game/mediator/ButtonMediator.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 #include "support/GameSession.h"
 
 namespace support {

@@ -12,7 +12,7 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
 #include "game/mediator/ButtonMediator.h"
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 #include "support/GameTest.h"
 #include "support/Watchdog.h"
 

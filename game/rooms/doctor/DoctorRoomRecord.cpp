@@ -15,6 +15,7 @@ RoomRecord doctorRoomRecord() {
         .afterInterlude = nullptr,
         .isRunning = [] { return MedicalMediator::medicalMediatorInstance != nullptr; },
         .resetClassState = [] { MedicalMediator::resetClassState(); },
+        .tools = &doctorTools(),
         .clearOnRestart = nullptr,
     };
 }

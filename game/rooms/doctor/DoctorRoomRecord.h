@@ -2,6 +2,8 @@
 // main scene file, MedicalMediator as its mediator, its running check (the running-instance pointer the
 // shell and the reward unlock read) and the reset of the room's class-wide members.
 #pragma once
-#include "game/app/RoomTable.h"
+#include "game/mediator/RoomRecord.h"
 
 RoomRecord doctorRoomRecord();
+// The room's tools as the framework handles them (DoctorTools.cpp).
+const ToolTable& doctorTools();

@@ -6,8 +6,8 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "game/app/GameBGLayer.h"
 #include "game/draw/DrawImageManager.h"
+#include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/GameData.h"
 #include "game/services/GameReaderManager.h"
@@ -121,7 +121,7 @@ static ve::SkeletonAnimation* addBackdropSkeleton(ve::Node* room, const char* na
     skeleton->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
     skeleton->setScale(GameOther::getWindowBigScale());
     skeleton->setPosition(x * GameOther::getWindwoWidthScale(), y * GameOther::getWindwoHeightScale());
-    ve::Node* backdrop = GameBGLayer::gameBGLayer;
+    ve::Node* backdrop = FrameworkHooks::get()->backdropLayer();
     (backdrop ? backdrop : room)->addChild(skeleton);
     return skeleton;
 }

@@ -18,13 +18,15 @@
 
 #include "engine/core/Geometry.h"
 #include "game/mediator/ButtonMediator.h"
-#include "game/mediator/RoomHooks.h"
+#include "game/mediator/GuideArrow.h"
+#include "game/mediator/StrokeProgressBar.h"
+#include "game/rooms/doctor/DoctorRouting.h"
 
 namespace ve {
 class SkeletonAnimation;
 }
 
-class MedicalMediator : public ButtonMediator, public RoomHooks {
+class MedicalMediator : public ButtonMediator, public DoctorRouting {
 public:
     VE_CREATE_FUNC(MedicalMediator)
     ~MedicalMediator() override;
@@ -54,6 +56,7 @@ public:
     // ---- room seam ----
     int doctorStateType() const override { return getStateType(); }
     bool doctorTouchBegan(ve::Touch* touch) override { return onTouchBegan(touch); }
+    ButtonMediator* doctorRoom() override { return this; }
 
     // ---- touches of the room ----
     void touchEndFunc(ve::Touch* touch, const std::string& name, int index);
@@ -126,7 +129,8 @@ public:
     float getTissueBoxScale() const { return _tissueBoxScale; }
 
     // Tags of the room's run-time children and actions.
-    static constexpr int TAG_ARROW = 123, TAG_PROGRESS = 300, TAG_PROGRESS_BAR = 10, TAG_CELEBRATION = 45,
+    static constexpr int TAG_ARROW = guide_arrow::TAG, TAG_PROGRESS = stroke_progress_bar::TAG,
+                         TAG_PROGRESS_BAR = stroke_progress_bar::FILL_TAG, TAG_CELEBRATION = 45,
                          TAG_WOBBLE = 15;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/doctor/MedicalMediator.h"
 #include "game/services/GameSoundManager.h"
 
@@ -15,11 +16,6 @@ namespace {
 float wx() { return GameOther::getWindwoWidthScale(); }
 float hy() { return GameOther::getWindwoHeightScale(); }
 
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 // `node`'s position taken into the space of `into`'s parent, so a tray tool can move onto a scene node.
 ve::Vec2 placeOf(ve::Node* node, ve::Node* into) {
@@ -97,9 +93,9 @@ void MedicalMediator::updateYaoshui(float) {
     if (!group) return;
     const int n = ++_frameCount;
     if (n > 1)
-        if (ve::Node* last = group->getChildByName(numbered("yaoshuidonghua%d_liliaoshi", n - 1))) last->setVisible(false);
+        if (ve::Node* last = group->getChildByName(tool_names::format("yaoshuidonghua%d_liliaoshi", n - 1))) last->setVisible(false);
     if (n <= 3)
-        if (ve::Node* frame = group->getChildByName(numbered("yaoshuidonghua%d_liliaoshi", n))) frame->setVisible(true);
+        if (ve::Node* frame = group->getChildByName(tool_names::format("yaoshuidonghua%d_liliaoshi", n))) frame->setVisible(true);
     if (n != 4) return;
 
     if (ve::Node* full = group->getChildByName("yaoshui2_liliaoshi")) {
@@ -171,12 +167,12 @@ void MedicalMediator::updateShaozi(float) {
         changeMouth(0);
     } else {
         if (ve::Node* full = group->getChildByName("yaoshui2_liliaoshi")) full->setVisible(false);
-        if (ve::Node* last = group->getChildByName(numbered("shaozidonghua%d_liliaoshi", n - 1))) {
+        if (ve::Node* last = group->getChildByName(tool_names::format("shaozidonghua%d_liliaoshi", n - 1))) {
             last->setVisible(false);
             last->setPosition(_spoonHome);
         }
     }
-    if (ve::Node* frame = group->getChildByName(numbered("shaozidonghua%d_liliaoshi", n))) {
+    if (ve::Node* frame = group->getChildByName(tool_names::format("shaozidonghua%d_liliaoshi", n))) {
         frame->setPosition(at);
         frame->setVisible(true);
     }
@@ -256,14 +252,8 @@ void MedicalMediator::pickUpPillow() {
     if (ve::Node* pillow = page("page3", "zhentou_liaolishi")) pillow->setVisible(false);
 
     if (!hand) return;
-    ve::Sprite* arrow = ve::Sprite::create("jiantou.png");
-    if (!arrow) return;
-    arrow->setScale(GameOther::getWindowSmallScale());
     const ve::Vec2 at = hand->convertToWorldSpace(getPosition());
-    arrow->setPosition(at.x, at.y + 70 * GameOther::getWindowBigScale());
-    addChild(arrow, 1, TAG_ARROW);
-    arrow->runAction(ve::RepeatForever::create(ve::Sequence::create(
-        {ve::MoveBy::create(0.5f, ve::Vec2(50, 0)), ve::MoveBy::create(0.5f, ve::Vec2(-50, 0))})));
+    guide_arrow::add(this, ve::Vec2(at.x, at.y + 70 * GameOther::getWindowBigScale()), GameOther::getWindowSmallScale());
 }
 
 void MedicalMediator::toolsFuncZhentou(ve::Touch* touch) {

@@ -5,6 +5,7 @@
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/doctor/MedicalMediator.h"
 
 namespace {
@@ -14,11 +15,6 @@ const char* const kMouths[] = {"heyao", "tiwenji", "zhangzui", "bukaixin", "kaix
 const char* const kBrows[] = {"bukaixin", "kaixin", "zhengchang"};
 const ve::Vec2 kBrowHome(383.5f, 589.5f);
 
-std::string named(const char* format, const char* word) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, word);
-    return name;
-}
 } // namespace
 
 void MedicalMediator::biyan(int step) {
@@ -30,7 +26,7 @@ void MedicalMediator::changeMouth(int index) {
     ve::Node* group = player("touming", "mouth");
     if (!group) return;
     for (int i = 0; i < 6; ++i) {
-        ve::Node* mouth = group->getChildByName(named("%s_mouth_liliaoshi", kMouths[i]));
+        ve::Node* mouth = group->getChildByName(tool_names::format("%s_mouth_liliaoshi", kMouths[i]));
         if (!mouth) continue;
         mouth->stopAllActions();
         mouth->setScale(1);
@@ -40,7 +36,7 @@ void MedicalMediator::changeMouth(int index) {
             ve::Sequence::create({ve::EaseBackIn::create(ve::ScaleTo::create(0.2f, 0.4f)), ve::Hide::create()}));
     }
     if (index < 0 || index >= 6) return;
-    ve::Node* wanted = group->getChildByName(named("%s_mouth_liliaoshi", kMouths[index]));
+    ve::Node* wanted = group->getChildByName(tool_names::format("%s_mouth_liliaoshi", kMouths[index]));
     if (!wanted) return;
     wanted->setScale(0.4f);
     wanted->runAction(ve::Sequence::create({ve::DelayTime::create(0.2f), ve::Show::create(),
@@ -52,7 +48,7 @@ void MedicalMediator::changeBrows(int index) {
     if (!group) return;
     group->setPosition(ve::Vec2::ZERO);
     for (int i = 0; i < 3; ++i) {
-        ve::Node* brow = group->getChildByName(named("%s_brows_liliaoshi", kBrows[i]));
+        ve::Node* brow = group->getChildByName(tool_names::format("%s_brows_liliaoshi", kBrows[i]));
         if (!brow) continue;
         brow->setPosition(kBrowHome);
         if (!brow->isVisible()) continue;
@@ -61,7 +57,7 @@ void MedicalMediator::changeBrows(int index) {
             {ve::MoveBy::create(0.1f, ve::Vec2(0, -10)), ve::Place::create(kBrowHome), ve::Hide::create()}));
     }
     if (index < 0 || index >= 3) return;
-    ve::Node* wanted = group->getChildByName(named("%s_brows_liliaoshi", kBrows[index]));
+    ve::Node* wanted = group->getChildByName(tool_names::format("%s_brows_liliaoshi", kBrows[index]));
     if (!wanted) return;
     wanted->setPosition(kBrowHome.x, kBrowHome.y - 20);
     wanted->runAction(ve::Sequence::create(

@@ -10,6 +10,8 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
+#include "game/mediator/GuideArrow.h"
+#include "game/mediator/StrokeProgressBar.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediator/GameOther.h"
@@ -92,6 +94,9 @@ void MedicalMediator::openMouthPhase() {
                                                })}));
     }
     setStateType(1);
+    // The open mouth's tools come in on the second page, and the tray cannot be scrolled while the
+    // mouth is open: whatever page a swipe was heading for, that page comes to the front.
+    moveTrayToPage(1);
     pageSetsSlide(true);
 }
 
@@ -314,20 +319,9 @@ void MedicalMediator::playEffect(const std::string& file, const ve::Vec2& positi
 
 void MedicalMediator::createProgress() {
     const float wx = GameOther::getWindwoWidthScale(), hy = GameOther::getWindwoHeightScale();
-    ve::Node* bar = ve::Node::create();
+    ve::Node* bar = stroke_progress_bar::add(this, 1);
+    if (!bar) return;
     bar->setPosition(-100 * wx, 492.5f * hy);
-    addChild(bar, 1, TAG_PROGRESS);
-    if (ve::Sprite* frame = ve::Sprite::create("jindutiao1.png")) bar->addChild(frame);
-    if (ve::Sprite* fill = ve::Sprite::create("jindutiao2.png")) {
-        if (ve::ProgressTimer* display = ve::ProgressTimer::create(fill)) {
-            display->setType(ve::ProgressTimer::Type::BAR);
-            display->setMidpoint(ve::Vec2(0.5f, 0));
-            display->setBarChangeRate(ve::Vec2(0, 1));
-            display->setPercentage(0);
-            bar->addChild(display, 0, TAG_PROGRESS_BAR);
-        }
-    }
-    if (ve::Sprite* heart = ve::Sprite::create("jindutiao3.png")) bar->addChild(heart);
     bar->runAction(ve::EaseBackOut::create(ve::MoveTo::create(0.6f, ve::Vec2(67.5f * wx, 492.5f * hy))));
 }
 
@@ -341,14 +335,9 @@ void MedicalMediator::slideProgressBar(float dx) {
 void MedicalMediator::createJiantou(ve::Node* node, float dy, float dx) {
     ve::Node* root = getPlayerNode();
     if (!node || !root) return;
-    ve::Sprite* arrow = ve::Sprite::create("jiantou.png");
-    if (!arrow) return;
     const ve::Vec2 w = convertToWorldSpace(node->getPosition());
     const ve::Vec2 s = GameOther::getNodeToParentScale(node);
-    arrow->setPosition(w.x - 100 * s.x + dx * s.x, w.y + dy * s.y);
-    root->addChild(arrow, 1, TAG_ARROW);
-    arrow->runAction(ve::RepeatForever::create(ve::Sequence::create(
-        {ve::MoveBy::create(0.5f, ve::Vec2(50, 0)), ve::MoveBy::create(0.5f, ve::Vec2(-50, 0))})));
+    guide_arrow::add(root, ve::Vec2(w.x - 100 * s.x + dx * s.x, w.y + dy * s.y), std::nullopt);
 }
 
 void MedicalMediator::removeGuideArrows() {

@@ -5,6 +5,7 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/ProgressTimer.h"
+#include "game/mediator/StrokeProgressBar.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediator/GameOther.h"
 #include "game/rooms/doctor/MedicalMediator.h"
@@ -274,7 +275,7 @@ void MedicalMediator::stopSpraying() {
 
 void MedicalMediator::updatePenji(float) {
     ve::Node* bar = progressBar();
-    auto* display = bar ? dynamic_cast<ve::ProgressTimer*>(bar->getChildByTag(TAG_PROGRESS_BAR)) : nullptr;
+    ve::ProgressTimer* display = stroke_progress_bar::fillOf(bar);
     ve::Node* throat = player("zhangzui", "hongzhong_zhangzui_liliaoshi");
     if (!display || !throat) {
         unschedule("updatePenji");

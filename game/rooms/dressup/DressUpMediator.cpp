@@ -6,10 +6,13 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "game/mediator/ListMediator.h"
+#include "game/mediator/ToolNames.h"
 #include "game/services/GameData.h"
 #include "game/services/GameReaderManager.h"
 
 DressUpMediator* DressUpMediator::dressupMediatorInstance = nullptr;
+
+using tool_names::contains;
 
 namespace {
 
@@ -19,7 +22,6 @@ constexpr float kButtonFlySecondsPerPlace = 0.6f;
 constexpr float kBlinkPauseSeconds = 3.0f;
 constexpr float kBlinkFrameSeconds = 0.1f;
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 

@@ -2,6 +2,6 @@
 // mirrored back arrow, its backdrop, card and main scene file, a full-screen advertisement when the card
 // leaves, and a restart that clears the dress-up choices.
 #pragma once
-#include "game/app/RoomTable.h"
+#include "game/mediator/RoomRecord.h"
 
 RoomRecord dressUpRoomRecord();

@@ -11,8 +11,9 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "game/app/GameMain.h"
+#include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/GuideArrow.h"
 #include "game/services/GameReaderManager.h"
 
 namespace {
@@ -63,7 +64,7 @@ void FoxMediator::initAnimation() {
     _fox = ve::SkeletonAnimation::createWithJsonFile("jiejiudongwu_huli.json", "jiejiudongwu_huli.atlas", 1.0f);
     if (!_fox) return;
     _fox->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
-    if (GameMain* main = GameMain::gameMainInstance) main->setPhotoNode(_fox);
+    FrameworkHooks::get()->setPhotoNode(_fox);
     addChild(_fox);
     const float s = GameOther::getWindowSmallScale();
     _fox->setPosition(s * 768 * 0.5f, _fox->getScaleY() * 512);
@@ -222,13 +223,7 @@ void FoxMediator::starBurstAtPlayer() {
 
 void FoxMediator::addHintArrow(const ve::Vec2& position) {
     removeHintArrow();
-    ve::Sprite* arrow = ve::Sprite::create("jiantou.png");
-    if (!arrow) return;
-    arrow->setScale(GameOther::getWindowSmallScale());
-    arrow->setPosition(position);
-    addChild(arrow, 1, TAG_HINT_ARROW);
-    arrow->runAction(ve::RepeatForever::create(ve::Sequence::create(
-        {ve::MoveBy::create(0.5f, ve::Vec2(50, 0)), ve::MoveBy::create(0.5f, ve::Vec2(-50, 0))})));
+    guide_arrow::add(this, position, GameOther::getWindowSmallScale());
 }
 
 void FoxMediator::removeHintArrow() {
@@ -238,12 +233,6 @@ void FoxMediator::removeHintArrow() {
 void FoxMediator::manualEnd() {
     onEndCallBackManural();
     setClickTargetNode(nullptr);
-}
-
-std::string FoxMediator::numbered(const char* pattern, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
 }
 
 ve::Node* FoxMediator::group(const char* name) const { return _uiNode ? _uiNode->getChildByName(name) : nullptr; }
@@ -312,31 +301,6 @@ void FoxMediator::onVirtualDropEnd(ve::Touch* touch) {
     } else if (name == "chuifengtong1_dongwu") {
         stopDrying();
     }
-}
-
-void FoxMediator::onDropEndBegin() {
-    ve::Node* tool = getDropTargetNode();
-    // Only the scissors fly home their own way: turned back to the angle their picture is carried at.
-    if (!tool || tool->getName().find("jiandao_dongwu") == std::string::npos) {
-        DropMediator::onDropEndBegin();
-        return;
-    }
-    // A cut has taken the icon over.
-    if (!_isDropEnabled) return;
-    ve::Sprite* icon = getDropIcon();
-    if (!icon) {
-        onDropEndCallBack();
-        return;
-    }
-    const ve::Vec2 home = tool->getParent() ? tool->getParent()->convertToWorldSpace(tool->getPosition())
-                                            : tool->getPosition();
-    // A tool let go within its lift flies from where it is, not steered by the lift as well.
-    stopPickUpMotion();
-    const float flight = 0.3f;
-    icon->runAction(ve::Sequence::create(
-        {ve::Spawn::create({ve::MoveTo::create(flight, home), ve::RotateTo::create(flight, -96),
-                            ve::ScaleTo::create(flight, tool->getScale() * GameOther::getWindowSmallScale())}),
-         ve::CallFunc::create([this] { onDropEndCallBack(); })}));
 }
 
 void FoxMediator::onVirtualEnd(ve::Touch*, const std::string& name) { touchEndFunc(nullptr, name, -1); }

@@ -13,6 +13,8 @@
 
 #include "engine/core/Geometry.h"
 #include "game/mediator/ButtonMediator.h"
+#include "game/mediator/GuideArrow.h"
+#include "game/mediator/StrokeProgressBar.h"
 
 namespace ve {
 class ParticleSystemQuad;
@@ -35,8 +37,6 @@ public:
     void onVirtualDropBegin(ve::Touch* touch) override;
     void onVirtualDropMove(ve::Touch* touch) override;
     void onVirtualDropEnd(ve::Touch* touch) override;
-    // The return flight of a released tool; nothing while a step holds the icon.
-    void onDropEndBegin() override;
     void onVirtualEnd(ve::Touch* touch, const std::string& name) override;
     void onVirtualPage() override;
 
@@ -80,7 +80,8 @@ public:
     bool isMilkReady() const { return _headAttachment != nullptr; }
 
     // Tags of the nodes the room adds to its own layer, and of the campfire in "huoyan".
-    static constexpr int TAG_HINT_ARROW = 123, TAG_PROGRESS = 300, TAG_PROGRESS_BAR = 10, TAG_CAMPFIRE = 2;
+    static constexpr int TAG_HINT_ARROW = guide_arrow::TAG, TAG_PROGRESS = stroke_progress_bar::TAG,
+                         TAG_PROGRESS_BAR = stroke_progress_bar::FILL_TAG, TAG_CAMPFIRE = 2;
 
 private:
     // The child `name` of the top-level group `group` of "dongwu_ui.csb", or none.
@@ -109,8 +110,6 @@ private:
     void startPour(const char* tool, const char* marker, float capSeconds, float cloneAngle);
     // The contents of the bottle after a pour, and the milk when both are in.
     void finishPour();
-    // The name of number `n` of a numbered series ("shimu%d_dongwu").
-    static std::string numbered(const char* pattern, int n);
     // The first shown frame of the series `pattern` numbered 1 to `count` under `parent` (0: none), and
     // showing or hiding one of them.
     static int firstShownFrame(ve::Node* parent, const char* pattern, int count);

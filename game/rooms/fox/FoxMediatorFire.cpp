@@ -11,6 +11,8 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/StrokeProgressBar.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/fox/FoxMediator.h"
 
 namespace {
@@ -45,7 +47,7 @@ void FoxMediator::placeLog() {
         if (slot->getOpacity() == kChosen) {
             slot->setOpacity(kLaid);
             placed = true;
-            const std::string outline = numbered("xuxian%d_dongwu", index);
+            const std::string outline = tool_names::format("xuxian%d_dongwu", index);
             if (ve::Node* dotted = outlines ? outlines->getChildByName(outline) : nullptr) dotted->setVisible(false);
             if (_logCount++ == 8) {
                 // The ninth log: the pile leaves and the stones come up.
@@ -107,29 +109,18 @@ void FoxMediator::toolsFuncShitou(ve::Touch* touch) {
 
 void FoxMediator::createProgress() {
     const float ws = GameOther::getWindwoWidthScale(), hs = GameOther::getWindwoHeightScale();
-    ve::Node* progress = ve::Node::create();
+    ve::Node* progress = stroke_progress_bar::add(this, 5);
+    if (!progress) return;
     progress->setScale(GameOther::getWindowSmallScale());
     progress->setRotation(90);
     progress->setPosition(384 * ws, -200 * hs);
-    addChild(progress, 5, TAG_PROGRESS);
-    if (ve::Sprite* back = ve::Sprite::create("jindutiao1.png")) progress->addChild(back);
-    if (ve::Sprite* fill = ve::Sprite::create("jindutiao2.png")) {
-        if (ve::ProgressTimer* bar = ve::ProgressTimer::create(fill)) {
-            bar->setType(ve::ProgressTimer::Type::BAR);
-            bar->setBarChangeRate(ve::Vec2(0, 1));
-            bar->setMidpoint(ve::Vec2(0.5f, 0));
-            bar->setPercentage(0);
-            progress->addChild(bar, 0, TAG_PROGRESS_BAR);
-        }
-    }
-    if (ve::Sprite* front = ve::Sprite::create("jindutiao3.png")) progress->addChild(front);
     progress->runAction(ve::EaseBackOut::create(ve::MoveTo::create(0.6f, ve::Vec2(384 * ws, 34 * hs))));
 }
 
 void FoxMediator::updateProgress(float) {
     _strikeTicks += 2;
     ve::Node* progress = getChildByTag(TAG_PROGRESS);
-    auto* bar = progress ? dynamic_cast<ve::ProgressTimer*>(progress->getChildByTag(TAG_PROGRESS_BAR)) : nullptr;
+    ve::ProgressTimer* bar = stroke_progress_bar::fillOf(progress);
     if (bar) bar->setPercentage(bar->getPercentage() + 2);
     // Counted in frames: a fill takes eleven.
     if (_strikeTicks <= 20) return;

@@ -5,6 +5,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/fox/FoxMediator.h"
 
 namespace {
@@ -18,14 +19,14 @@ const char* const kDrinkFrames = "henaidonghua%d_dongwu";
 
 int FoxMediator::firstShownFrame(ve::Node* parent, const char* pattern, int count) {
     for (int n = 1; n <= count; ++n) {
-        ve::Node* frame = parent->getChildByName(numbered(pattern, n));
+        ve::Node* frame = parent->getChildByName(tool_names::format(pattern, n));
         if (frame && frame->isVisible()) return n;
     }
     return 0;
 }
 
 void FoxMediator::showFrame(ve::Node* parent, const char* pattern, int n, bool visible) {
-    if (ve::Node* frame = parent->getChildByName(numbered(pattern, n))) frame->setVisible(visible);
+    if (ve::Node* frame = parent->getChildByName(tool_names::format(pattern, n))) frame->setVisible(visible);
 }
 
 void FoxMediator::playNaifen() { startPour("naifen_dongwu", "naifendai_dongwu", 0.5f, -90); }
@@ -160,6 +161,8 @@ void FoxMediator::updateWeinai(float) {
     auto leave = [this] {
         _isDropEnabled = true;
         onDropEndCallBack();
+        // Like every tool's manual end: a finger still on the glass no longer holds the empty bottle.
+        setClickTargetNode(nullptr);
         if (ve::Node* bottle = groupChild("weishi", "naiping"))
             if (ve::Node* milk = bottle->getChildByName("nai_pingnei_dongwu")) milk->setVisible(false);
         if (ve::Node* group = this->group("weishi"))

@@ -5,13 +5,15 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/fox/FoxMediator.h"
 #include "game/services/GameSoundManager.h"
+
+using tool_names::contains;
 
 namespace {
 const char* const kCutKey = "updatejiandaoNext";
 
-bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 // Changes the picture of the sprite running the action.
 ve::CallFuncN* setPicture(const char* file) {
@@ -122,10 +124,10 @@ void FoxMediator::updatejiandaoNext(float) {
     }
     if (ve::Node* ropes = group("jianshengzi")) {
         if (ve::Node* rope = ropes->getChildByName("shengzi1_1_dongwu")) rope->setVisible(false);
-        const std::string frame = numbered("shengzidonghua%d_dongwu", n);
+        const std::string frame = tool_names::format("shengzidonghua%d_dongwu", n);
         if (ve::Node* current = ropes->getChildByName(frame)) current->setVisible(false);
         if (n <= 2) {
-            const std::string next = numbered("shengzidonghua%d_dongwu", n + 1);
+            const std::string next = tool_names::format("shengzidonghua%d_dongwu", n + 1);
             if (ve::Node* following = ropes->getChildByName(next)) following->setVisible(true);
         }
     }

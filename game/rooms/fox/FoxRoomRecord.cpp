@@ -16,5 +16,6 @@ RoomRecord foxRoomRecord() {
             [](ButtonMediator* mediator) {
                 if (auto* fox = dynamic_cast<FoxMediator*>(mediator)) fox->initAnimation();
             },
+        .tools = &foxTools(),
     };
 }

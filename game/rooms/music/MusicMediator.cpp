@@ -10,8 +10,7 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/Touch.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
+#include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/GameReaderManager.h"
 
@@ -187,11 +186,11 @@ void MusicMediator::toolsFadeOut(ve::Node* node, float seconds) { GameOther::too
 void MusicMediator::showDoneButton() {
     _isDoneButtonShown = true;
     ve::Vec2 at;
-    if (ve::Sprite* back = MenuLayer::leftMenuSprite) {
+    if (ve::Sprite* back = FrameworkHooks::get()->menuBackButton()) {
         back->setVisible(false);
         at = back->getPosition();
     }
-    at.y += GameScene::menuOffY;
+    at.y += FrameworkHooks::get()->menuOffsetY();
     _anniuSprite = ve::Sprite::create("anniu12.png");
     if (!_anniuSprite) return;
     _anniuSprite->setPosition(at);
@@ -204,7 +203,7 @@ void MusicMediator::removeDoneButton() {
     removeChildByTag(TAG_DONE_BUTTON);
     _anniuSprite = nullptr;
     _isDoneButtonShown = false;
-    if (MenuLayer::leftMenuSprite) MenuLayer::leftMenuSprite->setVisible(true);
+    if (ve::Sprite* back = FrameworkHooks::get()->menuBackButton()) back->setVisible(true);
 }
 
 void MusicMediator::suoxiao(ve::Touch* touch) {

@@ -1,7 +1,7 @@
 // The instrument repair room: a drum kit and then a guitar repaired in a fixed order, one tool at a time
 // arriving on its own tray group at the bottom right (drum skin, pedal, hammer, string, glue), each
 // instrument parked by a done button that stands in for the menu's back button, and both played freely
-// once parked. The routing reaches the room's done button and pluck through RoomHooks; the rest arrives
+// once parked. The routing reaches the room's done button and pluck through MusicRouting; the rest arrives
 // through the framework's drag hooks and the child-touch path (mode 1: taps go to the placed hammer,
 // mode 2: taps play the instruments).
 // Deliberately absent: the tray pages (the tray has none) and the tap on a tray tool (it only hops).
@@ -11,9 +11,10 @@
 #include "engine/core/Create.h"
 #include "engine/core/Geometry.h"
 #include "game/mediator/ButtonMediator.h"
-#include "game/mediator/RoomHooks.h"
+#include "game/mediator/GuideArrow.h"
+#include "game/rooms/music/MusicRouting.h"
 
-class MusicMediator : public ButtonMediator, public RoomHooks {
+class MusicMediator : public ButtonMediator, public MusicRouting {
 public:
     VE_CREATE_FUNC(MusicMediator)
     MusicMediator();
@@ -42,7 +43,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // ---- the routing's questions (RoomHooks) ----
+    // ---- the routing's questions (MusicRouting) ----
     bool musicDoneButtonShown() const override { return _isDoneButtonShown; }
     bool musicStringPlayable() const override { return _isStringPlayable; }
     bool musicHasAnniuSprite() const override { return getAnniuSprite() != nullptr; }
@@ -91,7 +92,7 @@ public:
     ve::Node* getUINode() const { return _uiNode; }
 
     // Tags of the room's run-time nodes.
-    static constexpr int TAG_ARROW = 123, TAG_DONE_BUTTON = 100, TAG_HAMMER_HOLDER = 400;
+    static constexpr int TAG_ARROW = guide_arrow::TAG, TAG_DONE_BUTTON = 100, TAG_HAMMER_HOLDER = 400;
 
 private:
     // A node of the player node by path ("jiazigu/gu_posun_yueqi"), or none.

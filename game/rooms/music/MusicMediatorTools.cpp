@@ -8,6 +8,7 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/GuideArrow.h"
 #include "game/rooms/music/MusicMediator.h"
 #include "game/services/GameSoundManager.h"
 
@@ -24,14 +25,7 @@ void playSound(const char* file) { GameSoundManager::getInstance()->playEffect(f
 } // namespace
 
 void MusicMediator::addSwingingArrow(const ve::Vec2& at) {
-    ve::Sprite* arrow = ve::Sprite::create("jiantou.png");
-    if (!arrow) return;
-    arrow->setScale(GameOther::getWindowSmallScale());
-    arrow->setPosition(at);
-    addChild(arrow, 1, TAG_ARROW);
-    arrow->runAction(ve::RepeatForever::create(
-        ve::Sequence::create({ve::MoveBy::create(kArrowSwingSeconds, ve::Vec2(kArrowSwing, 0)),
-                              ve::MoveBy::create(kArrowSwingSeconds, ve::Vec2(-kArrowSwing, 0))})));
+    guide_arrow::add(this, at, GameOther::getWindowSmallScale(), kArrowSwing, kArrowSwingSeconds);
 }
 
 void MusicMediator::createJiantou(ve::Node* node) {

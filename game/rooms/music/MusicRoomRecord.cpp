@@ -18,6 +18,7 @@ RoomRecord musicRoomRecord() {
             },
         .isRunning = [] { return MusicMediator::musicMediatorInstance != nullptr; },
         .resetClassState = [] { MusicMediator::resetClassState(); },
+        .tools = &musicTools(),
         .stopMusicFirst = true,
     };
 }

@@ -1,6 +1,6 @@
 // Hair care's steps: the stroke table and the pictures of each step.
 #include "game/rooms/queen/HairState.h"
-#include "game/rooms/queen/QueenNames.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/queen/StateScenery.h"
 
 #include "engine/action/EaseActions.h"
@@ -51,7 +51,7 @@ int HairState::strokeDirection(int step, int index) {
 }
 
 std::string HairState::frameName(int s, int j) {
-    return queen_names::format("shutou%d_%dwanghou_dressup", s, j);
+    return tool_names::format("shutou%d_%dwanghou_dressup", s, j);
 }
 
 bool HairState::isFaka() const { return (_step == 7 || _step == 12) && _index == 0; }

@@ -6,14 +6,14 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediator/FrameworkHooks.h"
 #include "game/mediator/FuncState.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/GuideArrow.h"
 #include "game/mediator/SildeFunc.h"
 #include "game/rooms/queen/HairState.h"
 #include "game/rooms/queen/WangguanState.h"
-#include "game/rooms/queen/QueenNames.h"
+#include "game/mediator/ToolNames.h"
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameReaderManager.h"
@@ -83,7 +83,7 @@ void QueenMediator::onRun() {
     ve::Node* face = zhengmian();
     ve::Node* eyes = face ? face->getChildByName("biyan") : nullptr;
     for (int i = 0; i < 3; ++i)
-        _eyeFrames[i] = eyes ? eyes->getChildByName(queen_names::format("biyan%d_wanghou_dressup", i + 1)) : nullptr;
+        _eyeFrames[i] = eyes ? eyes->getChildByName(tool_names::format("biyan%d_wanghou_dressup", i + 1)) : nullptr;
     if (ve::Node* first = _eyeFrames[0]) {
         auto phase = [this](int p) { return ve::CallFunc::create([this, p] { biyan(p); }); };
         first->runAction(ve::RepeatForever::create(
@@ -94,11 +94,15 @@ void QueenMediator::onRun() {
     // The earrings chosen before, here or in the dress-up room.
     const int earring = GameData::getInstance()->getEarringIndex();
     auto* earrings = face ? dynamic_cast<ve::Sprite*>(face->getChildByName("earring_wanghou_dressup")) : nullptr;
-    if (earrings && earring > 0) earrings->setTexture(queen_names::format("earring%d_wanghou_dressup.png", earring));
+    if (earrings && earring > 0) earrings->setTexture(tool_names::format("earring%d_wanghou_dressup.png", earring));
 
     makeupMediatorInstance = this;
     _sildeFunc = SildeFunc::create();
-    if (_sildeFunc) addChild(_sildeFunc);
+    if (_sildeFunc) {
+        // A stroke starts on the picture of its step and index, counted from 1 and 2.
+        _sildeFunc->setStartPictureName([](int step, int index) { return HairState::frameName(step + 1, index + 2); });
+        addChild(_sildeFunc);
+    }
     _headType = 0;
     if (ve::Node* back = backOfHead()) back->setLocalZOrder(2);
 
@@ -298,23 +302,14 @@ void QueenMediator::onVirtualPage() {}
 
 void QueenMediator::createJiantou(ve::Node* node) {
     if (!node) return;
-    ve::Sprite* arrow = ve::Sprite::create("jiantou.png");
-    if (!arrow) return;
-    arrow->setScale(GameOther::getWindowSmallScale());
     ve::Node* parent = node->getParent() ? node->getParent() : getPlayerNode();
     ve::Vec2 at = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
     at.x -= 100 * GameOther::getWindwoWidthScale();
-    arrow->setPosition(at);
-    addChild(arrow, 1, TAG_ARROW);
-    arrow->runAction(ve::RepeatForever::create(
-        ve::Sequence::create({ve::MoveBy::create(0.5f, ve::Vec2(50, 0)), ve::MoveBy::create(0.5f, ve::Vec2(-50, 0))})));
+    guide_arrow::add(this, at, GameOther::getWindowSmallScale());
 }
 
 void QueenMediator::setMenu(bool shown) {
-    auto* menu = dynamic_cast<MenuLayer*>(FrameworkHooks::get()->menuLayer());
-    if (!menu) return;
-    menu->setLocalZOrder(shown ? 10 : 0);
-    menu->_isMenuLocked = !shown;
+    FrameworkHooks::get()->setMenuShown(shown);
 }
 
 void QueenMediator::allVisble(bool shown) {

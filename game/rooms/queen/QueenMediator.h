@@ -17,12 +17,13 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "game/mediator/ButtonMediator.h"
+#include "game/mediator/GuideArrow.h"
 #include "game/mediator/FuncState.h"
-#include "game/mediator/RoomHooks.h"
+#include "game/rooms/queen/QueenRouting.h"
 
 class SildeFunc;
 
-class QueenMediator : public ButtonMediator, public RoomHooks {
+class QueenMediator : public ButtonMediator, public QueenRouting {
 public:
     VE_CREATE_FUNC(QueenMediator)
     ~QueenMediator() override;
@@ -64,6 +65,7 @@ public:
     int queenHeadType() const override;
     bool queenCombingFinished() const override;
     bool queenTouchBegan(ve::Touch* touch) override;
+    int queenTrayPage() const override { return getCurrentPage(); }
 
     // ---- tools during a drag ----
     void decodeGameEffect(ve::Touch* touch);
@@ -127,7 +129,7 @@ public:
     static constexpr const char* FACE_KEY = "updateFace";
     static constexpr const char* STATE_KEY = "updateState";
     static constexpr const char* STAR_KEY = "updateStar";
-    static constexpr int TAG_ARROW = 123, TAG_STATE = 50, TAG_CROWN_COPY = 90, TAG_RACK_MOTION = 99,
+    static constexpr int TAG_ARROW = guide_arrow::TAG, TAG_STATE = 50, TAG_CROWN_COPY = 90, TAG_RACK_MOTION = 99,
                          TAG_LIST = 100, TAG_SPOT_LEFT = 101, TAG_SPOT_RIGHT = 102;
 
 private:

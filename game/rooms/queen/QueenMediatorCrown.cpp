@@ -6,7 +6,7 @@
 #include "game/mediator/GameOther.h"
 #include "game/rooms/queen/QueenMediator.h"
 #include "game/rooms/queen/WangguanState.h"
-#include "game/rooms/queen/QueenNames.h"
+#include "game/mediator/ToolNames.h"
 #include "game/services/GameSoundManager.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr float kRevealRise = 277;
 
 ve::Node* crownSlot(ve::Node* face, int crown) {
     ve::Node* slots = face ? face->getChildByName("wangguan") : nullptr;
-    return slots ? slots->getChildByName(queen_names::format("wangguan%d", crown)) : nullptr;
+    return slots ? slots->getChildByName(tool_names::format("wangguan%d", crown)) : nullptr;
 }
 } // namespace
 
@@ -128,7 +128,7 @@ void QueenMediator::decodePrintScreenWangguan(int crown) {
         worn->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
         player->addChild(worn);
         ve::Node* slot = crownSlot(zhengmian(), crown);
-        ve::Node* plain = finished->getChildByName(queen_names::format("wangguan%d_1wanghou_dressup", crown));
+        ve::Node* plain = finished->getChildByName(tool_names::format("wangguan%d_1wanghou_dressup", crown));
         const float y = (slot ? slot->getPositionY() : 0) - (plain ? plain->getPositionY() : 0);
         worn->runAction(ve::MoveTo::create(1, ve::Vec2(0, y)));
     }

@@ -5,7 +5,7 @@
 #include "engine/action/IntervalActions.h"
 #include "game/mediator/GameOther.h"
 #include "game/rooms/queen/QueenMediator.h"
-#include "game/rooms/queen/QueenNames.h"
+#include "game/mediator/ToolNames.h"
 
 namespace {
 const char* const kKinds[3] = {"zhengchang", "kaixin", "shengqi"};
@@ -32,7 +32,7 @@ void QueenMediator::changeBrows(int kind) {
     if (!brows || kind < 0 || kind > 2) return;
     brows->setPosition(0, 0);
     for (int i = 0; i < 3; ++i) {
-        ve::Node* picture = brows->getChildByName(queen_names::format("%s_brows_wanghou_dressup", kKinds[i]));
+        ve::Node* picture = brows->getChildByName(tool_names::format("%s_brows_wanghou_dressup", kKinds[i]));
         if (!picture) continue;
         // A change still under way ends where it would have come to rest, so moves never add up.
         picture->stopAllActions();
@@ -42,7 +42,7 @@ void QueenMediator::changeBrows(int kind) {
         picture->runAction(ve::Sequence::create(
             {ve::MoveBy::create(0.1f, ve::Vec2(0, -10)), ve::Place::create(kBrowsRest), ve::Hide::create()}));
     }
-    ve::Node* wanted = brows->getChildByName(queen_names::format("%s_brows_wanghou_dressup", kKinds[kind]));
+    ve::Node* wanted = brows->getChildByName(tool_names::format("%s_brows_wanghou_dressup", kKinds[kind]));
     if (!wanted) return;
     wanted->setPosition(kBrowsRest - ve::Vec2(0, 20));
     wanted->runAction(ve::Sequence::create({ve::DelayTime::create(0.1f), ve::Show::create(),
@@ -55,7 +55,7 @@ void QueenMediator::changeMouth(int kind) {
     ve::Node* mouth = face ? face->getChildByName("mouth") : nullptr;
     if (!mouth || kind < 0 || kind > 2) return;
     for (int i = 0; i < 3; ++i) {
-        ve::Node* picture = mouth->getChildByName(queen_names::format("%s_mouth_wanghou_dressup", kKinds[i]));
+        ve::Node* picture = mouth->getChildByName(tool_names::format("%s_mouth_wanghou_dressup", kKinds[i]));
         if (!picture) continue;
         picture->stopAllActions();
         picture->setScale(1);
@@ -64,7 +64,7 @@ void QueenMediator::changeMouth(int kind) {
         picture->runAction(
             ve::Sequence::create({ve::EaseBackIn::create(ve::ScaleTo::create(0.2f, 0.4f)), ve::Hide::create()}));
     }
-    ve::Node* wanted = mouth->getChildByName(queen_names::format("%s_mouth_wanghou_dressup", kKinds[kind]));
+    ve::Node* wanted = mouth->getChildByName(tool_names::format("%s_mouth_wanghou_dressup", kKinds[kind]));
     if (!wanted) return;
     wanted->setScale(0.4f);
     wanted->runAction(ve::Sequence::create(

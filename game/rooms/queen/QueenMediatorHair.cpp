@@ -139,8 +139,12 @@ void QueenMediator::fastenClip() {
         ve::Node* clip = back ? back->getChildByName("faka_wanghou_dressup") : nullptr;
         const auto slideOut = [] { return ve::EaseBackOut::create(ve::MoveBy::create(0.8f, ve::Vec2(-kClipTrayShift, 0))); };
         if (clipTray) clipTray->runAction(slideOut());
-        if (clip) clip->runAction(ve::Sequence::create({slideOut(), ve::Show::create()}));
-        if (hair->getStep() == 12) {
+        // The last clip stays where it was fastened: it is not offered again before the finish.
+        const bool last = hair->getStep() == 12;
+        if (clip)
+            clip->runAction(last ? static_cast<ve::Action*>(slideOut())
+                                 : ve::Sequence::create({slideOut(), ve::Show::create()}));
+        if (last) {
             if (_uiNode) yanhuaParticleEffect(this, _uiNode->getPosition());
             runAction(ve::Sequence::create({ve::DelayTime::create(2), ve::CallFunc::create([this] { shutouOver(); })}));
         } else if (!hair->isFaka()) {

@@ -10,7 +10,7 @@
 #include "game/mediator/GameOther.h"
 #include "game/mediator/ListMediator.h"
 #include "game/rooms/queen/QueenMediator.h"
-#include "game/rooms/queen/QueenNames.h"
+#include "game/mediator/ToolNames.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
@@ -25,7 +25,7 @@ constexpr float kRackSeconds = 0.2f;
 // An item's own picture, shown while it is pressed or pulled; also the list icon of every item but the
 // first, which shows the cross that takes the piece off.
 std::string pressedPicture(int listType, int k) {
-    return queen_names::format(listType == kListEarrings ? "_earring%d_wanghou_dressup.png" : "_wangguan%d_wanghou_dressup.png", k);
+    return tool_names::format(listType == kListEarrings ? "_earring%d_wanghou_dressup.png" : "_wangguan%d_wanghou_dressup.png", k);
 }
 std::string iconPicture(int listType, int k) { return k == 0 ? "x.png" : pressedPicture(listType, k); }
 
@@ -290,7 +290,7 @@ void QueenMediator::onListClick(ve::Sprite* picture, int k) {
 void QueenMediator::putOnEarrings(int k) {
     ve::Node* face = zhengmian();
     auto* earrings = face ? dynamic_cast<ve::Sprite*>(face->getChildByName("earring_wanghou_dressup")) : nullptr;
-    if (earrings) earrings->setTexture(k == 0 ? std::string("touming.png") : queen_names::format("earring%d_wanghou_dressup.png", k));
+    if (earrings) earrings->setTexture(k == 0 ? std::string("touming.png") : tool_names::format("earring%d_wanghou_dressup.png", k));
     GameData::getInstance()->setEarringIndex(k);
     GameOther::changeGRAYNodeToWhite(earrings);
 }

@@ -14,6 +14,7 @@ RoomRecord queenRoomRecord() {
         .create = []() -> ButtonMediator* { return QueenMediator::create(); },
         .isRunning = [] { return QueenMediator::makeupMediatorInstance != nullptr; },
         .resetClassState = [] { QueenMediator::resetClassState(); },
+        .tools = &queenTools(),
         .backToPreviousRoom = true,
     };
 }

@@ -1,6 +1,6 @@
 // The gem game's pictures and count.
 #include "game/rooms/queen/WangguanState.h"
-#include "game/rooms/queen/QueenNames.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/queen/StateScenery.h"
 
 #include "engine/action/EaseActions.h"
@@ -13,7 +13,7 @@
 namespace {
 // The crown without its gems (1) and finished (2).
 std::string crownPicture(int crown, int which) {
-    return queen_names::format(which == 1 ? "wangguan%d_1wanghou_dressup" : "wangguan%d_2wanghou_dressup", crown);
+    return tool_names::format(which == 1 ? "wangguan%d_1wanghou_dressup" : "wangguan%d_2wanghou_dressup", crown);
 }
 } // namespace
 
@@ -35,17 +35,17 @@ int WangguanState::getCount() const { return _count; }
 void WangguanState::setCount(int count) { _count = count; }
 
 std::string WangguanState::gemName(int crown, int gem) {
-    return queen_names::format("baoshi%d_%dwanghou_dressup", crown, gem);
+    return tool_names::format("baoshi%d_%dwanghou_dressup", crown, gem);
 }
 
 ve::Node* WangguanState::group(ve::Node* player, int crown) {
     ve::Node* stand = player ? player->getChildByName("wangguan") : nullptr;
-    return stand ? stand->getChildByName(queen_names::format("%d", crown)) : nullptr;
+    return stand ? stand->getChildByName(tool_names::format("%d", crown)) : nullptr;
 }
 
 ve::Node* WangguanState::crown(ve::Node* player, int crown) {
     ve::Node* g = group(player, crown);
-    return g ? g->getChildByName(queen_names::format("wangguan%d", crown)) : nullptr;
+    return g ? g->getChildByName(tool_names::format("wangguan%d", crown)) : nullptr;
 }
 
 ve::Node* WangguanState::stand() const {

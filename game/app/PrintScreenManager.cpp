@@ -1,4 +1,4 @@
-#include "game/services/PrintScreenManager.h"
+#include "game/app/PrintScreenManager.h"
 
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"

@@ -1,14 +1,15 @@
-#include "game/services/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 #include "engine/action/InstantActions.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/RenderTexture.h"
 #include "game/app/GameMain.h"
+#include "game/app/GameScene.h"
 #include "game/mediator/ButtonMediator.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/ADManager.h"
-#include "game/services/PrintScreenManager.h"
+#include "game/app/PrintScreenManager.h"
 
 namespace {
 constexpr float kPictureScale = 0.85f;
@@ -33,7 +34,7 @@ void PrintScreen::onEnter() {
 }
 
 void PrintScreen::onExit() {
-    ADManager::showBaiduBanner();
+    GameScene::menuOffY = ADManager::showBaiduBanner();
     ADManager::showBaiduInterstial();
     GameMediator::onExit();
 }
