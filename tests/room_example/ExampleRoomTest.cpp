@@ -1,5 +1,5 @@
-// The example room of docs/ROOMS.md, built from its record and played through real touches: its one
-// tool handled by its own tool table, the drop that is the room's own, a tap and a flight home.
+// The example room of docs/ROOMS.md, built from its record and played through real touches: its tools
+// handled by its own tool table, the drop that is the room's own, a tap and a flight home.
 #include "support/GameTest.h"
 
 #include <cmath>
@@ -76,6 +76,28 @@ TEST_F(ExampleRoomTest, ATapHopsTheBrushAndADropElsewhereFliesItHome) {
     EXPECT_TRUE(brush->isVisible());
     EXPECT_EQ(example->getDropIcon(), nullptr);
     EXPECT_EQ(brush->getPosition(), home);
+}
+
+TEST_F(ExampleRoomTest, TheSpongeIsHeldByItsMiddleAndATapOnItDoesNothing) {
+    ve::Node* sponge = find("haimian_yangli");
+    ASSERT_NE(sponge, nullptr);
+    tap(centreOf(sponge));
+    EXPECT_EQ(example->getTaps(), 0);
+    EXPECT_EQ(sponge->getNumberOfRunningActions(), 0u);  // no hop
+    EXPECT_EQ(example->getClickTargetNode(), nullptr);
+
+    down(centreOf(sponge));
+    runFor(0.35);
+    ASSERT_EQ(example->getDropTargetNode(), sponge);
+    // 80 x 60 picture: held 40 across and 30 down, carried straight.
+    EXPECT_FLOAT_EQ(example->getGrabOffset().x, 40);
+    EXPECT_FLOAT_EQ(example->getGrabOffset().y, -30);
+    runFor(0.2);
+    EXPECT_NEAR(example->getDropIcon()->getRotation(), 0, 1e-3);
+    const ve::Vec2 stain = centreOf(example->getStain());
+    move(stain);
+    up(stain);
+    EXPECT_TRUE(example->isCleaned());
 }
 
 } // namespace

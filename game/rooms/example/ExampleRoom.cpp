@@ -14,6 +14,7 @@ namespace {
 // The room's pictures are made in code (no files of the pack), kept in the texture cache by these keys.
 const char* const kBrushPicture = "yangli:shuazi";
 const char* const kStainPicture = "yangli:wuzi";
+const char* const kSpongePicture = "yangli:haimian";
 
 // A picture of one colour, made once and kept in the texture cache under `name`.
 void solidPicture(const char* name, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
@@ -53,22 +54,30 @@ void ExampleRoom::onRun() {
     buildStain();
 }
 
-// The tray as the rooms' tray scene files have it: reader UI node, "page", a page, the tool with its
+// The tray as the rooms' tray scene files have it: reader UI node, "page", a page, each tool with its
 // shadow ("_" + its name) beneath it.
 void ExampleRoom::buildTray() {
     solidPicture(kBrushPicture, 60, 120, 120, 80, 40);
+    solidPicture(kSpongePicture, 80, 60, 230, 210, 60);
     ve::Node* ui = ve::Node::create();
     ve::Node* pages = ve::Node::create();
     pages->setName("page");
     ve::Node* page = ve::Node::create();
-    for (const char* name : {"_shuazi_yangli", "shuazi_yangli"}) {
-        ve::Sprite* sprite = ve::Sprite::create(kBrushPicture);
-        if (!sprite) continue;
-        sprite->setName(name);
-        sprite->setScale(GameOther::getWindowSmallScale());
-        sprite->setPosition(scaled(BRUSH_X, BRUSH_Y));
-        if (name[0] == '_') sprite->setOpacity(80);
-        page->addChild(sprite);
+    const struct {
+        const char* name;
+        const char* picture;
+        float x, y;
+    } tools[] = {{"shuazi_yangli", kBrushPicture, BRUSH_X, BRUSH_Y}, {"haimian_yangli", kSpongePicture, SPONGE_X, SPONGE_Y}};
+    for (const auto& tool : tools) {
+        for (const std::string& name : {"_" + std::string(tool.name), std::string(tool.name)}) {
+            ve::Sprite* sprite = ve::Sprite::create(tool.picture);
+            if (!sprite) continue;
+            sprite->setName(name);
+            sprite->setScale(GameOther::getWindowSmallScale());
+            sprite->setPosition(scaled(tool.x, tool.y));
+            if (name[0] == '_') sprite->setOpacity(80);
+            page->addChild(sprite);
+        }
     }
     pages->addChild(page);
     ui->addChild(pages);
@@ -88,7 +97,7 @@ void ExampleRoom::buildStain() {
     guide_arrow::add(this, scaled(STAIN_X - 120, STAIN_Y), GameOther::getWindowSmallScale());
 }
 
-// The brush let go over the stain cleans it; anywhere else it flies home (the framework's default).
+// A tool let go over the stain cleans it; anywhere else it flies home (the framework's default).
 void ExampleRoom::onVirtualDropEnd(ve::Touch* touch) {
     if (_isCleaned || !_stain || !GameOther::getIsClickNode(_stain, touch->getLocation())) return;
     _isCleaned = true;

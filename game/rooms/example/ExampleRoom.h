@@ -1,8 +1,8 @@
 // The example room of docs/ROOMS.md: the smallest whole room, written to be copied. A one-page tray
-// with one tool, a brush, and a stain on the floor; a guide arrow points at the stain until the brush
-// is dropped on it, which cleans it with a star burst. Everything the framework does with the brush
-// (its icon, grab offset, carry angle, hop on a tap, flight home) comes from the room's tool table
-// (ExampleTools.cpp); what a drop does is the room's own (onVirtualDropEnd).
+// with two tools, a brush and a sponge, and a stain on the floor; a guide arrow points at the stain
+// until a tool is dropped on it, which cleans it with a star burst. Everything the framework does with
+// the tools (their icons, grab offsets, carry angles, hop on a tap, flight home) comes from the room's
+// tool table (ExampleTools.cpp); what a drop does is the room's own (onVirtualDropEnd).
 // The room draws its own two pictures, so it needs nothing from the asset pack; a real room loads its
 // tray and scenery from its scene files instead.
 // Deliberately absent: stages, lists, the room's own touch rules (RoomHooks) - see the other rooms.
@@ -35,7 +35,8 @@ public:
     ve::Node* getStain() const { return _stain; }
 
     // Where the brush lies in the tray and the stain on the floor, in reference points.
-    static constexpr float BRUSH_X = 200, BRUSH_Y = 120, STAIN_X = 384, STAIN_Y = 600;
+    static constexpr float BRUSH_X = 200, BRUSH_Y = 120, SPONGE_X = 420, SPONGE_Y = 120, STAIN_X = 384,
+                           STAIN_Y = 600;
 
 private:
     void buildTray();
