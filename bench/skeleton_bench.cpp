@@ -24,16 +24,22 @@ namespace {
 
 constexpr int SKELETONS = 20, BONES = 30;
 
+// Appended rather than "b" + text: GCC 12's optimiser warns (-Wrestrict) on the prepend form in a release build.
+std::string boneName(int i) {
+    std::string name = "b";
+    name += std::to_string(i);
+    return name;
+}
 
 // A chain of bones (a tail), one 16 × 8 region per bone, and "wave" turning every bone.
 void writeSkeletonFiles(const std::filesystem::path& dir) {
     nlohmann::json bones = nlohmann::json::array(), slots = nlohmann::json::array(), skin, wave;
     std::string atlas = "\nchain.png\nsize: 256,256\n";
     for (int i = 0; i < BONES; ++i) {
-        std::string name = "b" + std::to_string(i);
+        const std::string name = boneName(i);
         nlohmann::json bone = {{"name", name}, {"length", 12}};
         if (i > 0) {
-            bone["parent"] = "b" + std::to_string(i - 1);
+            bone["parent"] = boneName(i - 1);
             bone["x"] = 12;
         }
         bones.push_back(bone);

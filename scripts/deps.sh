@@ -4,12 +4,12 @@
 #   ./scripts/deps.sh web    what building the game for the web needs (scripts/web.sh)
 #   ./scripts/deps.sh        all of that and what the tests and benchmarks need (the default)
 set -euo pipefail
+# Xvfb is here for ./scripts/play.sh --xvfb, the window on a machine with no display.
 play=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
-      nlohmann-json3-dev libpugixml-dev xdg-utils)
+      nlohmann-json3-dev libpugixml-dev xdg-utils xvfb xauth)
 # Emscripten compiles the game and its libraries (from Debian's source packages) for the browser.
 web=(build-essential cmake pkg-config emscripten nodejs nlohmann-json3-dev python3 ca-certificates)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
-       chromium python3-websocket)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless chromium python3-websocket)
 case "${1:-all}" in
   play) packages=("${play[@]}") ;;
   web) packages=("${web[@]}") ;;

@@ -6,15 +6,17 @@
 #
 # Builds the programs with clang first (apt-get install -y clang libclang-rt-14-dev when missing). A
 # program keeps going after a crash (libFuzzer's fork mode), so one finding does not end its search.
-# Findings and the grown corpora stay in BUILD_DIR/fuzz-runs/<program>/.
+# Findings and the grown corpora stay in BUILD_DIR/fuzz-runs/<program>/. VELMORA_JOBS sets the build's
+# parallel jobs (default 2, as for the other long runs); the seven programs then all run at once.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 build="${2:-build-fuzz}"
+echo "building $build with clang (the sanitizer build; the first time takes several minutes)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_LIBFUZZER=ON \
     -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_JNI=OFF >/dev/null || exit 1
 programs=(inflate particle plist png scene sheet skeleton)
-cmake --build "$build" -j"${VELMORA_JOBS:-4}" --target "${programs[@]/#/libfuzz_}" velmora_assets >/dev/null || exit 1
+cmake --build "$build" -j"${VELMORA_JOBS:-2}" --target "${programs[@]/#/libfuzz_}" velmora_assets || exit 1
 pack="$build/assets"
 runs="$build/fuzz-runs"
 
@@ -39,6 +41,7 @@ for program in "${programs[@]}"; do
             -artifact_prefix=found/ corpus >log.txt 2>&1
     ) &
 done
+echo "fuzzing ${programs[*]} for $seconds s each, all at once; logs in $runs/<program>/log.txt"
 wait
 
 total=0

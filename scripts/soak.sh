@@ -14,8 +14,9 @@ count="$2"
 gestures="${3:-600}"
 build="${4:-build-soak}"
 jobs="${VELMORA_JOBS:-2}"
+echo "building $build (the sanitizer build; the first time takes several minutes)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null || exit 1
-cmake --build "$build" -j"$jobs" --target test_soak velmora_assets >/dev/null || exit 1
+cmake --build "$build" -j"$jobs" --target test_soak velmora_assets || exit 1
 logs="$build/soak-runs"
 mkdir -p "$logs"
 program="$(pwd)/$build/tests/test_soak"
@@ -33,7 +34,8 @@ run_seed() {
 export -f run_seed
 export logs gestures program
 
-seq "$first" $((first + count - 1)) | xargs -P "$jobs" -I{} bash -c 'run_seed {}' >"$logs/summary.txt"
+echo "seeds $first to $((first + count - 1)), $jobs at a time; each line says how one ended"
+seq "$first" $((first + count - 1)) | xargs -P "$jobs" -I{} bash -c 'run_seed {}' | tee "$logs/summary.txt"
 events=$(grep -ho 'random-touch hunt: .* \([0-9]*\) touch events' "$logs"/seed-*.log 2>/dev/null |
     sed -E 's/.* ([0-9]+) touch events/\1/' | paste -sd+ | bc)
 failed=$(grep -c '^FAILED' "$logs/summary.txt")

@@ -239,6 +239,46 @@ void Canvas::blit(const Canvas& source, int x, int y) {
     }
 }
 
+void Canvas::drawPlaced(const Canvas& source, P2 fromA, P2 fromB, P2 toA, P2 toB) {
+    // The similarity that takes source points to target points, inverted per target pixel.
+    const float sx = fromB.x - fromA.x, sy = fromB.y - fromA.y, tx = toB.x - toA.x, ty = toB.y - toA.y;
+    const float sourceLength = std::sqrt(sx * sx + sy * sy), targetLength = std::sqrt(tx * tx + ty * ty);
+    float cs = 1, sn = 0;  // target = toA + (cs, -sn; sn, cs) * (source - fromA)
+    if (sourceLength > 1e-3f && targetLength > 1e-3f) {
+        const float scale = targetLength / sourceLength;
+        const float turn = std::atan2(ty, tx) - std::atan2(sy, sx);
+        cs = std::cos(turn) * scale;
+        sn = std::sin(turn) * scale;
+    }
+    const float det = cs * cs + sn * sn;
+    const std::uint8_t* src = source.pixels();
+    auto texel = [&](int x, int y, int channel) -> float {
+        if (x < 0 || y < 0 || x >= source._width || y >= source._height) return 0;
+        return src[(static_cast<std::size_t>(y) * source._width + x) * 4 + channel];
+    };
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) {
+            const float dx = x + 0.5f - toA.x, dy = y + 0.5f - toA.y;
+            const float u = (cs * dx + sn * dy) / det + fromA.x - 0.5f, v = (-sn * dx + cs * dy) / det + fromA.y - 0.5f;
+            if (u < -1 || v < -1 || u > source._width || v > source._height) continue;
+            const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            const float fu = u - u0, fv = v - v0;
+            float premultiplied[3] = {0, 0, 0}, alpha = 0;
+            for (int corner = 0; corner < 4; ++corner) {
+                const int cu = u0 + (corner & 1), cv = v0 + (corner >> 1);
+                const float weight = ((corner & 1) ? fu : 1 - fu) * ((corner >> 1) ? fv : 1 - fv);
+                const float a = texel(cu, cv, 3) * weight;
+                alpha += a;
+                for (int c = 0; c < 3; ++c) premultiplied[c] += texel(cu, cv, c) * a;
+            }
+            if (alpha < 0.5f) continue;
+            const ve::Color4B colour(static_cast<std::uint8_t>(premultiplied[0] / alpha + 0.5f),
+                                     static_cast<std::uint8_t>(premultiplied[1] / alpha + 0.5f),
+                                     static_cast<std::uint8_t>(premultiplied[2] / alpha + 0.5f), 255);
+            blend(x, y, colour, std::min(1.f, alpha / 255.f));
+        }
+}
+
 ve::Color4B parseColor(const std::string& text) {
     std::string h = text.substr(0, 1) == "#" ? text.substr(1) : text;
     if (h.size() == 3) h = {h[0], h[0], h[1], h[1], h[2], h[2]};

@@ -80,6 +80,10 @@ public:
     const std::uint8_t* pixels() const;
     // Copies another canvas into this one with its top-left corner at (x, y), no blending.
     void blit(const Canvas& source, int x, int y);
+    // Draws another canvas over this one, turned, scaled and moved so that its points `fromA` and
+    // `fromB` land on `toA` and `toB` (when the two source points coincide, only moved), sampled
+    // smoothly and blended over what is there.
+    void drawPlaced(const Canvas& source, P2 fromA, P2 fromB, P2 toA, P2 toB);
 
 private:
     void blend(int x, int y, const ve::Color4B& color, float coverage);

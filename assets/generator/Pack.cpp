@@ -363,6 +363,12 @@ void Pack::write(const std::string& dir) const {
     for (const std::string& f : written) index["files"].push_back({{"file", f}, {"from", _fileSource.count(f) ? _fileSource.at(f) : ""}});
     index["series"] = json::object();
     for (const auto& [pattern, names] : _series) index["series"][pattern] = names;
+    // Where each tool does its work and where it is held, for the tests that play the tools.
+    index["tools"] = json::object();
+    for (const auto& [file, picture] : _pictures)
+        if (picture.recipe.hasWorkingEnd)
+            index["tools"][file] = {{"workingEnd", {picture.recipe.workingEnd.x, picture.recipe.workingEnd.y}},
+                                    {"grip", {picture.recipe.grip.x, picture.recipe.grip.y}}};
     index["runtimeNodes"] = _runtimeNodes;
     index["frameworkNames"] = _frameworkNames;
     const std::string indexText = index.dump(1) + "\n";

@@ -266,6 +266,19 @@ void drawBrows(const Ctx& k) {
 // ---- tools and objects ----
 
 void drawComb(const Ctx& k) {
+    const float handle = k.opt("handle", 0.f);
+    if (handle > 0) {
+        // Teeth up, spine under them, a handle below: the teeth comb where the comb is pushed.
+        const float headH = k.h * (1 - handle);
+        k.body(capsule({k.cx(), k.y + headH}, {k.cx(), k.y + k.h - k.w * 0.1f}, k.w * 0.1f), k.acc);
+        const int teeth = std::max(4, static_cast<int>(k.w / 9));
+        for (int i = 0; i < teeth; ++i) {
+            const float tx = k.x + k.w * (i + 0.5f) / teeth;
+            k.fill(roundRect(tx - k.w * 0.03f, k.y, k.w * 0.06f, headH * 0.8f, 2), shade(k.col, 0.8f));
+        }
+        k.body(roundRect(k.x, k.y + headH * 0.68f, k.w, headH * 0.32f, headH * 0.12f));
+        return;
+    }
     k.body(roundRect(k.x, k.y, k.w, k.h * 0.32f, k.w * 0.2f));
     const int teeth = std::max(4, static_cast<int>(k.w / 9));
     for (int i = 0; i < teeth; ++i) {
@@ -379,7 +392,10 @@ void drawDrum(const Ctx& k) {
 }
 
 void drawCymbal(const Ctx& k) {
-    k.fill(roundRect(k.X(0.47f), k.Y(0.45f), k.w * 0.06f, k.h * 0.55f, 2), Color4B(120, 120, 130, 255));
+    // "stand" 0 leaves the stand out, "plate" 0 the plate: a mended cymbal is the two drawn apart.
+    if (k.opt("stand", 1.f) > 0)
+        k.fill(roundRect(k.X(0.47f), k.Y(0.45f), k.w * 0.06f, k.h * 0.55f, 2), Color4B(120, 120, 130, 255));
+    if (k.opt("plate", 1.f) <= 0) return;
     const float bend = k.opt("bent", 0.f);
     k.body(polygon(rotAll({{k.x, k.Y(0.48f)}, {k.X(0.4f), k.Y(0.3f)}, {k.X(0.6f), k.Y(0.3f)}, {k.x + k.w, k.Y(0.48f)},
                            {k.cx(), k.Y(0.55f)}},
@@ -407,9 +423,16 @@ void drawStringLine(const Ctx& k) {
 }
 
 void drawCoil(const Ctx& k) {
-    // A coiled string or rope: loops along the box.
+    // A coiled string or rope: loops along the box. With "tail", the loops keep to the upper part and
+    // the string's loose end hangs from the middle down to the bottom edge.
+    const float tail = k.opt("tail", 0.f);
+    const float cy = tail > 0 ? k.Y((1 - tail) * 0.5f) : k.cy(), ry = tail > 0 ? k.h * (1 - tail) * 0.45f : k.h * 0.4f;
     for (int i = 0; i < 4; ++i)
-        k.fill(ring(ellipse(k.X(0.2f + 0.2f * i), k.cy(), k.w * 0.16f, k.h * 0.4f), k.o * 1.5f), k.col);
+        k.fill(ring(ellipse(k.X(0.2f + 0.2f * i), cy, k.w * 0.16f, ry), k.o * 1.5f), k.col);
+    if (tail > 0) {
+        k.fill(capsule({k.cx(), cy + ry}, {k.cx(), k.y + k.h - k.o}, k.o * 1.2f), k.col);
+        k.body(circle(k.cx(), k.y + k.h - k.o * 2, k.o * 2), shade(k.col, 0.8f));
+    }
 }
 
 void drawTube(const Ctx& k) {
@@ -766,15 +789,50 @@ PictureRecipe readPicture(const nlohmann::json& j) {
     s.angle = j.value("angle", 0.f);
     if (j.contains("with")) s.extra = j.at("with");
     if (!registry().count(s.shape)) throw std::runtime_error("unknown shape \"" + s.shape + "\" for " + s.file);
+    auto point = [](const nlohmann::json& p) { return P2{p.at(0).get<float>(), p.at(1).get<float>()}; };
+    if (j.contains("workingEnd")) {
+        s.hasWorkingEnd = true;
+        s.workingEnd = point(j.at("workingEnd"));
+        s.grip = j.contains("grip") ? point(j.at("grip")) : s.workingEnd;
+    }
+    if (j.contains("drawn")) {
+        if (!s.hasWorkingEnd) throw std::runtime_error("\"drawn\" needs a \"workingEnd\" in " + s.file);
+        const nlohmann::json& d = j.at("drawn");
+        s.placed = true;
+        s.drawnWidth = d.at("size").at(0).get<int>();
+        s.drawnHeight = d.at("size").at(1).get<int>();
+        s.drawnEnd = point(d.at("end"));
+        s.drawnGrip = d.contains("grip") ? point(d.at("grip")) : s.drawnEnd;
+        s.endAt = d.contains("endAt") ? point(d.at("endAt")) : s.workingEnd;
+        s.gripAt = d.contains("gripAt") ? point(d.at("gripAt")) : s.grip;
+    }
     return s;
 }
 
-void paint(Canvas& canvas, const PictureRecipe& s) {
+namespace {
+
+void paintShape(Canvas& canvas, const PictureRecipe& s) {
     const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     const float margin = std::max(1.f, std::min(w, h) * 0.04f);
     const float outline = std::min(5.f, std::max(1.5f, std::min(w, h) / 24.f));
     const Ctx k{canvas, s, margin, margin, w - 2 * margin, h - 2 * margin, outline, s.color, s.accent};
     registry().at(s.shape)(k);
+}
+
+} // namespace
+
+void paint(Canvas& canvas, const PictureRecipe& s) {
+    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+    if (s.placed) {
+        // The tool at its own size, then laid into the picture with its end where the game tests it.
+        Canvas drawn(s.drawnWidth, s.drawnHeight);
+        paintShape(drawn, s);
+        const float dw = static_cast<float>(drawn.width()), dh = static_cast<float>(drawn.height());
+        canvas.drawPlaced(drawn, {s.drawnEnd.x * dw, s.drawnEnd.y * dh}, {s.drawnGrip.x * dw, s.drawnGrip.y * dh},
+                          {s.endAt.x, h - s.endAt.y}, {s.gripAt.x, h - s.gripAt.y});
+    } else {
+        paintShape(canvas, s);
+    }
 
     if (s.label.empty() || s.labelAt == "none") return;
     const int scale = s.labelScale > 0 ? s.labelScale : Canvas::fitScale(s.label, w, w >= 120 ? 3 : 2);

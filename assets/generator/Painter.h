@@ -22,6 +22,17 @@ struct PictureRecipe {
     int labelScale = 0;              // 0: the largest of 2 or 3 that fits
     float angle = 0;                 // for shapes with a direction (arrow, hand), degrees
     nlohmann::json extra;            // shape-specific settings
+    // A tool's working end (the bulb, teeth, tip, nozzle that does the work) and where the finger
+    // holds it, in the picture's points from its lower-left corner, as the game's nodes measure.
+    bool hasWorkingEnd = false;
+    P2 workingEnd, grip;
+    // When set, the shape is drawn at this size first and then turned and placed so that its own end
+    // and grip (fractions of that size from its top-left corner, as the shapes draw) lie on the
+    // working end and the grip.
+    // The drawn end and grip may be laid elsewhere ("endAt", "gripAt") when the tool works as a whole.
+    bool placed = false;
+    int drawnWidth = 0, drawnHeight = 0;
+    P2 drawnEnd, drawnGrip, endAt, gripAt;
 };
 
 // Reads the description (the "file" key is optional here; scene nodes give it from their picture).

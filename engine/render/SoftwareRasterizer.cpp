@@ -144,13 +144,28 @@ __attribute__((target("avx2"))) inline __m256i mixHalfAvx2(__m256i p, __m256i q,
     return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
 }
 
-// blendFourOver on eight pixels at a time, for processors with 256-bit registers (the build targets
-// older ones too): the same mix in 16-bit lanes, so the same bytes. Returns the pixels done, a multiple
-// of eight.
-__attribute__((target("avx2"))) int blendRowOverAvx2(std::uint8_t* out, const std::uint8_t* in, int count) {
+// blendFourOver on eight pixels, for processors with 256-bit registers (the build targets older ones
+// too): the same mix in 16-bit lanes, so the same bytes. `source` and `q` are the texels and the pixels
+// under them.
+__attribute__((target("avx2"))) inline __m256i blendEightOverAvx2(__m256i source, __m256i q) {
     const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    // The unpacks and the pack work within each 128-bit half, four pixels each, as blendFourOver does.
+    const __m256i a = _mm256_srli_epi32(source, 24);
+    const __m256i k = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
+    const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+    const __m256i kLo = _mm256_unpacklo_epi32(kk, kk), kHi = _mm256_unpackhi_epi32(kk, kk);
+    const __m256i p = _mm256_or_si256(source, alphaMask);
+    const __m256i lo = mixHalfAvx2(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), kLo, full, half);
+    const __m256i hi = mixHalfAvx2(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), kHi, full, half);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// A row of "over" from texels one per pixel, eight at a time and the last few under a mask (so no byte
+// past either row is read or written). Returns the pixels done: all of them.
+__attribute__((target("avx2"))) int blendRowOverAvx2(std::uint8_t* out, const std::uint8_t* in, int count) {
+    const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
     int i = 0;
     for (; i + 8 <= count; i += 8, out += 32, in += 32) {
         const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
@@ -159,21 +174,99 @@ __attribute__((target("avx2"))) int blendRowOverAvx2(std::uint8_t* out, const st
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), source);
             continue;
         }
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
-        // The unpacks and the pack work within each 128-bit half, four pixels each, as blendFourOver does.
-        const __m256i a = _mm256_srli_epi32(source, 24);
-        const __m256i k = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
-        const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-        const __m256i kLo = _mm256_unpacklo_epi32(kk, kk), kHi = _mm256_unpackhi_epi32(kk, kk);
-        const __m256i p = _mm256_or_si256(source, alphaMask);
+        // Clear texels blend to the pixel as it was: no test for them, whose outcome would be hard to guess.
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-        const __m256i lo = mixHalfAvx2(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), kLo, full, half);
-        const __m256i hi = mixHalfAvx2(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), kHi, full, half);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), blendEightOverAvx2(source, q));
     }
-    return i;
+    if (i < count) {
+        // Lanes past the end read as clear texels, which leave their (unwritten) pixels as they were.
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+        const __m256i source = _mm256_maskload_epi32(reinterpret_cast<const int*>(in), mask);
+        const __m256i q = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, blendEightOverAvx2(source, q));
+    }
+    return count;
 }
 #endif
+
+// A part of a row to blend over from texels one per pixel.
+struct TexelRun {
+    std::uint8_t* out;
+    const std::uint8_t* in;
+    int count;
+};
+
+#if defined(VELMORA_RASTER_AVX2)
+// blendRowOverAvx2 on many short runs in one call (the set-up and the register hand-over once). A run's
+// last few pixels, short of eight, are read under a mask from the texels, and from the picture whole
+// when the picture's memory reaches eight pixels on (`end`): the pixels past the run, under the mask's
+// clear texels, go back as they were.
+__attribute__((target("avx2"))) void blendRunsOverAvx2(const TexelRun* runs, int n, const std::uint8_t* end) {
+    const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int r = 0; r < n; ++r) {
+        std::uint8_t* out = runs[r].out;
+        const std::uint8_t* in = runs[r].in;
+        const int count = runs[r].count;
+        int i = 0;
+        for (; i + 8 <= count; i += 8, out += 32, in += 32) {
+            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaMask), alphaMask)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), source);
+                continue;
+            }
+            const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), blendEightOverAvx2(source, q));
+        }
+        if (i == count) continue;
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+        const __m256i source = _mm256_maskload_epi32(reinterpret_cast<const int*>(in), mask);
+        if (out + 32 <= end) {
+            const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), blendEightOverAvx2(source, q));
+        } else {
+            const __m256i q = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, blendEightOverAvx2(source, q));
+        }
+    }
+}
+#endif
+
+// "Over" along a row of texels one per pixel: as wide as the processor goes.
+inline void blendRowOver(std::uint8_t* out, const std::uint8_t* in, int count);
+
+// blendRowOver on each run; `end` is where the picture's memory ends.
+void blendRunsOver(const TexelRun* runs, int n, const std::uint8_t* end) {
+#if defined(VELMORA_RASTER_AVX2)
+    if (FOUR_AT_ONCE && cpu::has(cpu::Level::Avx2)) {
+        blendRunsOverAvx2(runs, n, end);
+        return;
+    }
+#endif
+    (void)end;
+    for (int r = 0; r < n; ++r) blendRowOver(runs[r].out, runs[r].in, runs[r].count);
+}
+
+inline void blendRowOver(std::uint8_t* out, const std::uint8_t* in, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (FOUR_AT_ONCE) {
+#if defined(VELMORA_RASTER_AVX2)
+        if (cpu::has(cpu::Level::Avx2)) {
+            blendRowOverAvx2(out, in, count);
+            return;
+        }
+#endif
+        for (; i + 4 <= count; i += 4, out += 16, in += 16)
+            blendFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    }
+#endif
+    for (; i < count; ++i, out += 4, in += 4) {
+        std::uint32_t texel = load(in);
+        blendPixel<Blend::Over>(out, texel, texel >> ALPHA_SHIFT & 0xffu);
+    }
+}
 
 // Fixed point with 32 fraction bits. Values are stepped in unsigned arithmetic so that the absurd
 // gradients of a sliver of a triangle wrap instead of overflowing; reads clamp where that could happen.
@@ -246,6 +339,91 @@ struct Span {
     std::uint64_t colour[4], dColour[4];
 };
 
+#if defined(VELMORA_RASTER_AVX2)
+// An upright row that steps through its texels no faster than one a pixel (a picture shown at its own
+// size or larger): eight pixels' texels lie among the eight from the first one's, so one load and one
+// shuffle fetch them, the columns stepped in 64-bit lanes exactly as one by one. Then "over" or added
+// light, tinted or not, as fillSpan's four-at-a-time loops blend. Stops short of the row's last eight
+// texels (a load there could pass the texture's end) and of the last few pixels; returns the pixels done.
+// Bytes (in 16-bit lanes) times the tint's, as mul255 rounds them.
+__attribute__((target("avx2"))) inline __m256i tintedAvx2(__m256i c, __m256i tint16) {
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, tint16), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha (lane 3 of its four 16-bit lanes) as a fraction of 256, in all four.
+__attribute__((target("avx2"))) inline __m256i alphaFractionsAvx2(__m256i half) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(half, 0xff), 0xff);
+    return _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+}
+
+template <Blend B, Shade S>
+__attribute__((target("avx2"))) int fillUprightAvx2(std::uint8_t* out, int count, const std::uint8_t* line,
+                                                   std::size_t texWidth, std::uint64_t s, std::uint64_t ds,
+                                                   Color4B tint) {
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+    const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i tint16 = _mm256_setr_epi16(short(tint.r), short(tint.g), short(tint.b), short(tint.a), short(tint.r),
+                                             short(tint.g), short(tint.b), short(tint.a), short(tint.r), short(tint.g),
+                                             short(tint.b), short(tint.a), short(tint.r), short(tint.g), short(tint.b),
+                                             short(tint.a));
+    const std::int64_t sd = std::int64_t(s), d = std::int64_t(ds);
+    __m256i first = _mm256_setr_epi64x(sd, sd + d, sd + 2 * d, sd + 3 * d);
+    __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(4 * d));
+    const __m256i eight = _mm256_set1_epi64x(8 * d);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, out += 32) {
+        const std::uint64_t base = std::uint64_t(wholePart(s));
+        if (base + 8 > texWidth) break;
+        // Columns of pixels 0-3 in the even words, of 4-7 moved to the odd ones, then put in order.
+        const __m256i columns = _mm256_permutevar8x32_epi32(
+            _mm256_blend_epi32(_mm256_srli_epi64(first, 32), _mm256_and_si256(second, _mm256_set1_epi64x(~0xffffffffll)), 0xaa),
+            order);
+        const __m256i picks = _mm256_sub_epi32(columns, _mm256_set1_epi32(std::int32_t(base)));
+        __m256i source = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base * 4)), picks);
+        first = _mm256_add_epi64(first, eight), second = _mm256_add_epi64(second, eight);
+        s += 8 * ds;
+        if constexpr (S == Shade::Tinted)
+            source = _mm256_packus_epi16(tintedAvx2(_mm256_unpacklo_epi8(source, zero), tint16),
+                                         tintedAvx2(_mm256_unpackhi_epi8(source, zero), tint16));
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+        if constexpr (B == Blend::Over) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaMask), alphaMask)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), source);
+                continue;
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), blendEightOverAvx2(source, under));
+        } else {
+            // Each colour byte times its pixel's alpha as a fraction of 256, added with saturation.
+            const __m256i lo = _mm256_unpacklo_epi8(source, zero), hi = _mm256_unpackhi_epi8(source, zero);
+            const __m256i addLo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(lo, alphaFractionsAvx2(lo)), round), 8);
+            const __m256i addHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(hi, alphaFractionsAvx2(hi)), round), 8);
+            const __m256i light = _mm256_andnot_si256(alphaMask, _mm256_packus_epi16(addLo, addHi));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_adds_epu8(under, light));
+        }
+    }
+    return i;
+}
+#endif
+
+// An upright row that may go eight pixels at a time (see fillUprightAvx2): the pixels done.
+template <Blend B, Shade S>
+inline int fillUprightWide(std::uint8_t*& out, int count, const std::uint8_t* line, std::size_t texWidth,
+                           std::uint64_t& s, std::uint64_t ds, Color4B tint) {
+#if defined(VELMORA_RASTER_AVX2)
+    if constexpr (FOUR_AT_ONCE && (B == Blend::Over || B == Blend::Add) && S != Shade::Varying) {
+        if (std::int64_t(ds) > 0 && ds <= std::uint64_t(1) << 32 && count >= 8 && cpu::has(cpu::Level::Avx2)) {
+            const int done = fillUprightAvx2<B, S>(out, count, line, texWidth, s, ds, tint);
+            out += 4 * done, s += ds * std::uint64_t(done);
+            return done;
+        }
+    }
+#endif
+    (void)out, (void)count, (void)line, (void)texWidth, (void)s, (void)ds, (void)tint;
+    return 0;
+}
+
 // `Clamped`: the span's texture coordinates may stray outside the triangle's texels (rounding at
 // its edges), so each read is clamped.
 template <Blend B, Shade S, bool Clamped>
@@ -267,26 +445,17 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
             const std::uint8_t* line = texels + std::size_t(wholePart(t)) * texWidth * 4;
             if (ds == std::uint64_t(1) << 32) {
                 const std::uint8_t* in = line + std::size_t(wholePart(s)) * 4;
-                int i = 0;
-#if defined(__SSE2__)
-                if constexpr (B == Blend::Over && FOUR_AT_ONCE) {
-#if defined(VELMORA_RASTER_AVX2)
-                    if (cpu::has(cpu::Level::Avx2)) {
-                        i = blendRowOverAvx2(out, in, count);
-                        out += 4 * i, in += 4 * i;
-                    }
-#endif
-                    for (; i + 4 <= count; i += 4, out += 16, in += 16)
-                        blendFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+                if constexpr (B == Blend::Over) {
+                    blendRowOver(out, in, count);
+                    return;
                 }
-#endif
-                for (; i < count; ++i, out += 4, in += 4) {
+                for (int i = 0; i < count; ++i, out += 4, in += 4) {
                     std::uint32_t texel = load(in);
                     blendPixel<B>(out, texel, texel >> ALPHA_SHIFT & 0xffu);
                 }
                 return;
             }
-            int i = 0;
+            int i = fillUprightWide<B, S>(out, count, line, texWidth, s, ds, tint);
 #if defined(__SSE2__)
             if constexpr (B == Blend::Over && FOUR_AT_ONCE) {
                 for (; i + 4 <= count; i += 4, out += 16) {
@@ -308,6 +477,9 @@ void fillSpan(std::uint8_t* out, int count, const Span& span) {
         }
     }
     int done = 0;
+    if constexpr (!Clamped) {
+        if (dt == 0) done = fillUprightWide<B, S>(out, count, texels + std::size_t(wholePart(t)) * texWidth * 4, texWidth, s, ds, tint);
+    }
 #if defined(__SSE2__)
     // Turned, scaled or tinted, "over" or added: four texels fetched one by one, worked on together. A
     // tint multiplies each byte as mul255 does, which is exact in 16-bit lanes.
@@ -501,6 +673,10 @@ int firstWhere(int n, Holds holds) {
 // Rows of a queued frame are drawn this many at a time, so that the band of the picture stays in the
 // cache while every shape crossing it is drawn.
 constexpr int BAND_ROWS = 32;
+// A band changed here and there is drawn again in at most this many windows of columns, those less than
+// WINDOW_GAP apart taken as one.
+constexpr std::size_t MAX_WINDOWS = 8;
+constexpr int WINDOW_GAP = 32;
 
 // Positions and texture coordinates compared bit for bit: -0 and +0 (or two NaNs) are not taken as one.
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -529,6 +705,10 @@ struct SoftwareRasterizer::Shape {
     // Opaque texels write their own colour whatever was under them: this shape hides what it covers
     // there. `solid`: untextured in an opaque colour, so it covers every pixel it draws.
     bool hides = false, solid = false;
+    // Its exact rows are the texels of one texel row, blended over as they are.
+    bool rowOfTexels = false;
+    // Every row reads its texel row across the same columns, and opaque texels come out as they are.
+    bool repeatsRows = false;
 };
 
 // What a queued shape was made from: the same key and the same clear, the same pixels.
@@ -555,7 +735,24 @@ struct SoftwareRasterizer::RowSpan {
 
 namespace {
 
-// stepsReading for rows that step through texels in any way but one by one.
+// firstWhere, looking first around `guess`: a few steps from a good guess, a halving search otherwise.
+template <class Holds>
+int firstWhereNear(int n, double guess, Holds holds) {
+    int k = int(std::clamp(guess, 0.0, double(n)));
+    for (int step = 0; step < 4; ++step) {
+        if (k < n && !holds(k)) {
+            ++k;
+        } else if (k > 0 && holds(k - 1)) {
+            --k;
+        } else {
+            return k;
+        }
+    }
+    return firstWhere(n, holds);
+}
+
+// stepsReading for rows that step through texels in any way but one by one. Each end is where the
+// stepped coordinate meets a column's edge, found by the steps themselves near where the division puts it.
 template <class Row, class Shape>
 void stepsReadingScaled(const Shape& shape, const Row& row, int lo, int hi, int& from, int& to) {
     const int n = row.count;
@@ -563,12 +760,15 @@ void stepsReadingScaled(const Shape& shape, const Row& row, int lo, int hi, int&
     auto column = [&](int k) {
         return wholePart(row.s + span.ds * std::uint64_t(k), span.sLo, span.sHi);
     };
+    // The step at which the coordinate reaches column c.
+    const double start = double(std::int64_t(row.s)), step = double(std::int64_t(span.ds));
+    auto reaching = [&](double c) { return step != 0 ? (c * FIXED_ONE - start) / step : 0.0; };
     if (std::int64_t(span.ds) >= 0) {
-        from = firstWhere(n, [&](int k) { return column(k) >= lo; });
-        to = firstWhere(n, [&](int k) { return column(k) > hi; });
+        from = firstWhereNear(n, reaching(lo), [&](int k) { return column(k) >= lo; });
+        to = firstWhereNear(n, reaching(hi + 1.0), [&](int k) { return column(k) > hi; });
     } else {
-        from = firstWhere(n, [&](int k) { return column(k) <= hi; });
-        to = firstWhere(n, [&](int k) { return column(k) < lo; });
+        from = firstWhereNear(n, reaching(hi + 1.0), [&](int k) { return column(k) <= hi; });
+        to = firstWhereNear(n, reaching(lo), [&](int k) { return column(k) < lo; });
     }
     if (to < from) to = from;
 }
@@ -615,10 +815,11 @@ SoftwareRasterizer::SoftwareRasterizer(std::uint8_t* pixels, int width, int heig
 
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
-bool SoftwareRasterizer::hasQueued() const { return !_queue.empty(); }
+bool SoftwareRasterizer::hasQueued() const { return _queued > 0; }
 
 void SoftwareRasterizer::dropQueued() {
-    _queue.clear();
+    _queued = 0;
+    _queueRows.clear();
     _keys.clear();
 }
 
@@ -663,7 +864,6 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
     shape.count = count;
     double top = a.y, bottom = a.y;
     for (int i = 0; i < count; ++i) {
-        shape.edges[i] = Edge(*corners[i], *corners[(i + 1) % count]);
         top = std::min(top, double(corners[i]->y));
         bottom = std::max(bottom, double(corners[i]->y));
     }
@@ -694,6 +894,9 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
             shape.rectCount = left < right ? int(right) - int(left) : 0;
         }
     }
+    // A rectangle's rows need no edges.
+    if (!shape.rectangle)
+        for (int i = 0; i < count; ++i) shape.edges[i] = Edge(*corners[i], *corners[(i + 1) % count]);
 
     Span& span = shape.span;
     span = Span{};
@@ -715,14 +918,16 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
     span.dt = toFixed(shape.t.dx);
 
     shape.shade = Shade::Plain;
-    if (!(a.color == b.color && a.color == c.color)) {
+    // Compared as words: the bytes one by one cost more than the rest of this test.
+    const auto word = [](const Color4B& k) { return pack(k.r, k.g, k.b, k.a); };
+    if (!(word(a.color) == word(b.color) && word(a.color) == word(c.color))) {
         shape.shade = Shade::Varying;
         auto channel = [](const Color4B& v, int k) { return double(k == 0 ? v.r : k == 1 ? v.g : k == 2 ? v.b : v.a); };
         for (int k = 0; k < 4; ++k) {
             shape.colour[k] = planeOf(a, b, c, det, channel(a.color, k), channel(b.color, k), channel(c.color, k));
             span.dColour[k] = toFixed(shape.colour[k].dx);
         }
-    } else if (!(a.color == Color4B(255, 255, 255, 255))) {
+    } else if (word(a.color) != 0xffffffffu) {
         shape.shade = Shade::Tinted;
         span.tint = a.color;
     }
@@ -749,6 +954,23 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
     const bool writesOwnColour = (blend == Blend::Over || blend == Blend::Replace) && opaqueColour;
     shape.solid = writesOwnColour && !textured;
     shape.hides = writesOwnColour && (shape.rows || shape.solid);
+    if (shape.hides && !shape.solid) {
+        // Texels with no opaque run among the rows read (a soft particle) hide nothing. Particles come in
+        // crowds of one picture: the last answer is kept, for texels known by id and version.
+        OpaqueRuns& last = _lastOpaqueRuns;
+        if (texture->id == 0 || last.id != texture->id || last.version != texture->version ||
+            last.rows != shape.rows || last.lo != span.tLo || last.hi != span.tHi) {
+            last = {shape.rows, texture->id, texture->version, span.tLo, span.tHi, false};
+            for (int r = span.tLo; r <= span.tHi && !last.any; ++r) last.any = shape.rows[r].opaqueFirst >= 0;
+        }
+        shape.hides = last.any;
+    }
+    // A picture upright at its own size, blended over as it is, reads each row's texels one by one.
+    shape.rowOfTexels = textured && blend == Blend::Over && shape.shade == Shade::Plain && upright &&
+                        span.ds == std::uint64_t(1) << 32;
+    // Worth looking for where at least every other row reads the texel row the row above read.
+    shape.repeatsRows = shape.rows && shape.sameColumns && shape.shade == Shade::Plain &&
+                        (blend == Blend::Over || blend == Blend::Replace) && std::fabs(shape.t.dy) <= 0.5;
     return true;
 }
 
@@ -797,6 +1019,15 @@ bool SoftwareRasterizer::rowOf(const Shape& shape, int y, RowSpan& row) const {
 // whole row's are, so a row drawn in parts has the bytes it has drawn whole.
 inline void SoftwareRasterizer::fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to) {
     if (from >= to) return;
+    std::uint8_t* out = _pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(row.x + from) * 4;
+    _pixelsDrawn += std::uint64_t(to - from);
+    if (shape.rowOfTexels && row.exact) {
+        // As fillSpan steps it: texel column s + k for pixel k, on the row t.
+        const std::uint8_t* in = shape.span.texels +
+                                 (std::size_t(wholePart(row.t)) * shape.span.texWidth + std::size_t(wholePart(row.s) + from)) * 4;
+        blendRowOver(out, in, to - from);
+        return;
+    }
     Span span = shape.span;
     const std::uint64_t k = std::uint64_t(from);
     span.s = row.s + span.ds * k;
@@ -804,29 +1035,166 @@ inline void SoftwareRasterizer::fillPart(const Shape& shape, const RowSpan& row,
     if (shape.shade == Shade::Varying) {
         for (int c = 0; c < 4; ++c) span.colour[c] = row.colour[c] + span.dColour[c] * k;
     }
-    _pixelsDrawn += std::uint64_t(to - from);
-    (row.exact ? shape.fillExact : shape.fillClamped)(
-        _pixels + std::size_t(y) * std::size_t(_pitch) + std::size_t(row.x + from) * 4, to - from, span);
+    (row.exact ? shape.fillExact : shape.fillClamped)(out, to - from, span);
 }
 
 // A row of a shape but for the columns [hideFrom, hideTo) (which a later shape covers) and its clear ends,
 // within the columns being drawn.
-void SoftwareRasterizer::fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo) {
+bool SoftwareRasterizer::partsOf(const Shape& shape, const RowSpan& row, int hideFrom, int hideTo, RowParts& parts) const {
     int from = std::max(0, _columnsFrom - row.x), to = std::min(row.count, _columnsTo - row.x);
-    if (from >= to) return;
+    if (from >= to) return false;
     if (shape.skipsClear && row.steady) {
         const TexelRow& texels = texelRowOf(shape, row);
         int shownFrom = 0, shownTo = row.count;
         stepsReading(shape, row, texels.firstShown, texels.lastShown, shownFrom, shownTo);
         from = std::max(from, shownFrom), to = std::min(to, shownTo);
+        if (from >= to) return false;
     }
-    const int hide0 = std::clamp(hideFrom - row.x, from, to), hide1 = std::clamp(hideTo - row.x, hide0, to);
-    if (hide0 >= hide1) {
-        fillPart(shape, row, y, from, to);
+    parts.from = from, parts.to = to;
+    parts.hide0 = std::clamp(hideFrom - row.x, from, to), parts.hide1 = std::clamp(hideTo - row.x, parts.hide0, to);
+    return true;
+}
+
+void SoftwareRasterizer::fillParts(const Shape& shape, const RowSpan& row, int y, const RowParts& parts) {
+    if (parts.hide0 >= parts.hide1) {
+        fillPart(shape, row, y, parts.from, parts.to);
         return;
     }
-    fillPart(shape, row, y, from, hide0);
-    fillPart(shape, row, y, hide1, to);
+    fillPart(shape, row, y, parts.from, parts.hide0);
+    fillPart(shape, row, y, parts.hide1, parts.to);
+}
+
+void SoftwareRasterizer::fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo) {
+    RowParts parts;
+    if (partsOf(shape, row, hideFrom, hideTo, parts)) fillParts(shape, row, y, parts);
+}
+
+void SoftwareRasterizer::opaquePixels(const Shape& shape, const RowSpan& row, int& from, int& to) const {
+    from = to = 0;
+    if (!row.steady) return;
+    const TexelRow& texels = texelRowOf(shape, row);
+    stepsReading(shape, row, texels.opaqueFirst, texels.opaqueLast, from, to);
+}
+
+void SoftwareRasterizer::fillRowsAround(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop,
+                                        const RowSpan* kept) {
+    RowSpan computed;
+    // The row above as this shape drew it: where it read opaque texels it holds their own bytes,
+    // whatever was under them.
+    struct Drawn {
+        bool valid = false;
+        RowParts parts;
+        std::int64_t texelRow = 0;
+        int x = 0;
+        bool exact = false;
+        int opaqueFrom = 0, opaqueTo = 0;
+    } above;
+    const std::size_t pitch = std::size_t(_pitch);
+    for (int y = y0; y < y1; ++y) {
+        const std::int32_t* h = hidden + 2 * (y - hiddenTop);
+        const RowSpan* row = kept ? &kept[y - hiddenTop] : &computed;
+        if (kept ? row->count <= 0 : !rowOf(shape, y, computed)) {
+            above.valid = false;
+            continue;
+        }
+        RowParts parts;
+        if (!partsOf(shape, *row, h[0], h[1], parts)) {
+            above.valid = false;
+            continue;
+        }
+        if (!shape.repeatsRows) {
+            fillParts(shape, *row, y, parts);
+            continue;
+        }
+        const std::int64_t texelRow = wholePart(row->t, shape.span.tLo, shape.span.tHi);
+        if (!(above.valid && above.parts == parts && above.texelRow == texelRow && above.x == row->x &&
+              above.exact == row->exact && above.opaqueFrom < above.opaqueTo)) {
+            fillParts(shape, *row, y, parts);
+            above = {true, parts, texelRow, row->x, row->exact, 0, 0};
+            opaquePixels(shape, *row, above.opaqueFrom, above.opaqueTo);
+            continue;
+        }
+        // A picture shown larger than its texels reads the same texel row for several rows of pixels, the
+        // same texels across them: where those are opaque, the row above again; elsewhere drawn.
+        std::uint8_t* line = _pixels + std::size_t(y) * pitch + std::size_t(row->x) * 4;
+        auto part = [&](int from, int to) {
+            if (from >= to) return;
+            const int copyFrom = std::clamp(above.opaqueFrom, from, to), copyTo = std::clamp(above.opaqueTo, copyFrom, to);
+            fillPart(shape, *row, y, from, copyFrom);
+            if (copyFrom < copyTo) {
+                std::memcpy(line + std::size_t(copyFrom) * 4, line - pitch + std::size_t(copyFrom) * 4,
+                            std::size_t(copyTo - copyFrom) * 4);
+                _pixelsDrawn += std::uint64_t(copyTo - copyFrom);
+            }
+            fillPart(shape, *row, y, copyTo, to);
+        };
+        if (parts.hide0 >= parts.hide1) {
+            part(parts.from, parts.to);
+        } else {
+            part(parts.from, parts.hide0);
+            part(parts.hide1, parts.to);
+        }
+    }
+}
+
+// fillRowAround for the rows y0 to y1 of an upright rectangle at its picture's own size whose columns
+// read within its texels on every row (sameColumnsWithin): each row's attributes and ends worked out as
+// rowOf and fillRowAround do, without their general cases. `hidden` holds the rows' hidden columns from
+// the row `hiddenTop` on.
+void SoftwareRasterizer::fillTexelRows(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
+    // Locals throughout, as the stores below could otherwise alias the shape and force reloads.
+    const Span& span = shape.span;
+    const int x = shape.rectX, count = shape.rectCount;
+    const int from = std::max(0, _columnsFrom - x), to = std::min(count, _columnsTo - x);
+    if (from >= to) return;
+    const int c0 = int(wholePart(shape.sameS));
+    const int tLo = span.tLo, tHi = span.tHi;
+    const TexelRow* const texelRows = shape.skipsClear && shape.sameColumnsSteady ? shape.rows : nullptr;
+    const std::uint8_t* const texels = span.texels + std::size_t(c0) * 4;
+    const std::size_t texelPitch = span.texWidth * 4, pitch = std::size_t(_pitch);
+    // Plane::at(x + 0.5, y + 0.5) as it sums: the part across first, the same for every row.
+    const Plane& plane = shape.t;
+    const double across = plane.origin + plane.dx * ((x + 0.5) - plane.x0), down = plane.dy, top = plane.y0;
+    std::uint8_t* const first = _pixels + std::size_t(x) * 4;
+    const std::uint8_t* const end = _pixels + std::size_t(_height) * pitch;
+    constexpr int MAX_RUNS = 2 * BAND_ROWS;
+    TexelRun runs[MAX_RUNS];
+    int n = 0;
+    std::uint64_t drawn = 0;
+    for (int y = y0; y < y1; ++y) {
+        const std::int32_t* h = hidden + 2 * (y - hiddenTop);
+        // Inside [tLo, tHi + 1) (tLo is never negative) the texel row is the whole part, as toFixed() and
+        // wholePart() would find it.
+        const double v = across + down * ((y + 0.5) - top);
+        if (!(v >= tLo && v < tHi + 1.0)) {
+            // A rounding outside its texel rows at the edge: the general way.
+            blendRunsOver(runs, n, end);
+            n = 0;
+            RowSpan row;
+            if (rowOf(shape, y, row)) fillRowAround(shape, row, y, h[0], h[1]);
+            continue;
+        }
+        const int t = int(v);
+        int f = from, e = to;
+        if (texelRows) {
+            // Within [0, count] as stepsReading() clamps, which only matters where nothing is left.
+            f = std::max(f, texelRows[t].firstShown - c0);
+            e = std::min(e, texelRows[t].lastShown - c0 + 1);
+            if (texelRows[t].firstShown < 0 || f >= e) continue;
+        }
+        const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
+        std::uint8_t* out = first + std::size_t(y) * pitch;
+        const std::uint8_t* in = texels + std::size_t(t) * texelPitch;
+        if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
+        if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
+        drawn += std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
+        if (n + 2 > MAX_RUNS) {
+            blendRunsOver(runs, n, end);
+            n = 0;
+        }
+    }
+    blendRunsOver(runs, n, end);
+    _pixelsDrawn += drawn;
 }
 
 void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
@@ -839,18 +1207,19 @@ void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const*
 }
 
 void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
-    _queue.emplace_back();
-    if (!prepare(texture, corners, count, blend, _queue.back())) {
-        _queue.pop_back();
-        return;
-    }
+    // Slots are kept from frame to frame: prepare() sets every field a shape of its kind reads.
+    if (_queued == _queue.size()) _queue.emplace_back();
+    Shape& shape = _queue[_queued];
+    if (!prepare(texture, corners, count, blend, shape)) return;
+    ++_queued;
+    _queueRows.push_back({shape.firstRow, shape.endRow});
     ShapeKey& key = _keys.emplace_back();
     for (int i = 0; i < count; ++i) key.corners[i] = *corners[i];
     key.count = count;
     key.blend = blend;
     key.clip = _clip;
     // prepare() has decided whether the texture is usable: untextured shapes read the white texel.
-    key.textured = _queue.back().span.texels != WHITE_TEXEL;
+    key.textured = shape.span.texels != WHITE_TEXEL;
     if (key.textured) key.textureId = texture->id, key.textureVersion = texture->version;
     double left = corners[0]->x, right = corners[0]->x;
     for (int i = 1; i < count; ++i) {
@@ -861,8 +1230,8 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     key.columnsTo = int(std::clamp(std::ceil(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
 }
 
-SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, std::uint32_t clear, int& from,
-                                                              int& to) const {
+SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, std::uint32_t clear,
+                                                              std::vector<std::pair<int, int>>& windows) const {
     if (!_lastKept || clear != _lastClear || band + 1 >= _lastBandStart.size()) return BandChange::All;
     auto same = [](const ShapeKey& a, const ShapeKey& b) {
         if (a.textured && a.textureId == 0) return false;
@@ -889,13 +1258,29 @@ SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, 
     while (after < count - before && after < lastCount - before &&
            same(key(count - 1 - after), lastKey(lastCount - 1 - after)))
         ++after;
-    // Where no shape that differs reaches, the same shapes in the same order leave the same pixels.
-    from = _width, to = 0;
+    // Where no shape that differs reaches, the same shapes in the same order leave the same pixels: the
+    // columns the differing shapes reach, then and now, as a few windows (snow falling over a still
+    // picture changes a little here and there along each band).
+    windows.clear();
     for (std::size_t k = before; k < count - after; ++k)
-        from = std::min(from, key(k).columnsFrom), to = std::max(to, key(k).columnsTo);
+        if (key(k).columnsFrom < key(k).columnsTo) windows.push_back({key(k).columnsFrom, key(k).columnsTo});
     for (std::size_t k = before; k < lastCount - after; ++k)
-        from = std::min(from, lastKey(k).columnsFrom), to = std::max(to, lastKey(k).columnsTo);
-    if (from >= to) return BandChange::None;
+        if (lastKey(k).columnsFrom < lastKey(k).columnsTo) windows.push_back({lastKey(k).columnsFrom, lastKey(k).columnsTo});
+    if (windows.empty()) return BandChange::None;
+    std::sort(windows.begin(), windows.end());
+    // Windows close together go as one, as each costs a pass over the band's shapes; a band with many
+    // merges them across wider gaps until few are left.
+    for (int gap = WINDOW_GAP;; gap *= 2) {
+        std::size_t merged = 0;
+        for (std::size_t k = 1; k < windows.size(); ++k) {
+            if (windows[k].first <= windows[merged].second + gap)
+                windows[merged].second = std::max(windows[merged].second, windows[k].second);
+            else
+                windows[++merged] = windows[k];
+        }
+        windows.resize(merged + 1);
+        if (windows.size() <= MAX_WINDOWS) break;
+    }
     return BandChange::Columns;
 }
 
@@ -915,6 +1300,61 @@ void SoftwareRasterizer::clearRowAround(int y, std::uint32_t colour, int keepFro
     fill(keepTo, end);
 }
 
+// One band's shapes (_bandShapes, in order) within the columns being drawn, over the clear if any.
+void SoftwareRasterizer::drawBand(int bandTop, int bandEnd, const std::uint32_t* clear) {
+    // From the last shape back: what the shapes after each one cover on each row of the band.
+    // Each shape's rows of _hidden are written below before they are read; only what the last one
+    // sees, nothing covered, starts at zero.
+    const std::size_t shapes = _bandShapes.size();
+    if (_hidden.size() < 2 * BAND_ROWS * (shapes + 1)) _hidden.resize(2 * BAND_ROWS * (shapes + 1));
+    if (_bandRows.size() < BAND_ROWS * shapes) _bandRows.resize(BAND_ROWS * shapes);
+    std::int32_t* covered = _hidden.data() + 2 * BAND_ROWS * shapes;
+    std::fill(covered, covered + 2 * BAND_ROWS, 0);
+    for (std::size_t j = shapes; j-- > 0;) {
+        const Shape& shape = _queue[std::size_t(_bandShapes[j])];
+        const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
+        std::int32_t* before = _hidden.data() + 2 * BAND_ROWS * j;
+        RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
+        if (!shape.hides) {
+            std::copy(covered + 2 * (y0 - bandTop), covered + 2 * (y1 - bandTop), before + 2 * (y0 - bandTop));
+            continue;
+        }
+        for (int y = y0; y < y1; ++y) {
+            std::int32_t* c = covered + 2 * (y - bandTop);
+            before[2 * (y - bandTop)] = c[0];
+            before[2 * (y - bandTop) + 1] = c[1];
+            // Kept for drawing the row below.
+            RowSpan& row = rows[y - bandTop];
+            if (!rowOf(shape, y, row)) {
+                row.count = 0;
+                continue;
+            }
+            int from = 0, to = row.count;
+            if (!shape.solid) {
+                if (!row.steady) continue;
+                const TexelRow& texels = texelRowOf(shape, row);
+                stepsReading(shape, row, texels.opaqueFirst, texels.opaqueLast, from, to);
+            }
+            keepCovered(c[0], c[1], row.x + from, row.x + to);
+        }
+    }
+    if (clear) {
+        for (int y = bandTop; y < bandEnd; ++y)
+            clearRowAround(y, *clear, covered[2 * (y - bandTop)], covered[2 * (y - bandTop) + 1]);
+    }
+    for (std::size_t j = 0; j < shapes; ++j) {
+        const Shape& shape = _queue[std::size_t(_bandShapes[j])];
+        const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
+        const std::int32_t* hidden = _hidden.data() + 2 * BAND_ROWS * j;
+        const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
+        if (shape.rowOfTexels && shape.sameColumnsWithin) {
+            fillTexelRows(shape, y0, y1, hidden, bandTop);
+            continue;
+        }
+        fillRowsAround(shape, y0, y1, hidden, bandTop, shape.hides ? rows : nullptr);
+    }
+}
+
 void SoftwareRasterizer::drawQueued(const Color4B* clear) {
     const std::uint32_t clearWord = clear ? pack(clear->r, clear->g, clear->b, clear->a) : 0;
     if (!_pixels) {
@@ -923,80 +1363,42 @@ void SoftwareRasterizer::drawQueued(const Color4B* clear) {
     }
     _frameBandShapes.clear();
     _frameBandStart.clear();
-    RowSpan row;
+    // Each band's shapes in the order they came, sorted out at once by counting.
+    const std::size_t bands = std::size_t((_height + BAND_ROWS - 1) / BAND_ROWS);
+    _bandStarts.assign(bands + 1, 0);
+    for (const auto& [first, end] : _queueRows)
+        for (int b = first / BAND_ROWS; b <= (end - 1) / BAND_ROWS; ++b) ++_bandStarts[std::size_t(b) + 1];
+    for (std::size_t b = 0; b < bands; ++b) _bandStarts[b + 1] += _bandStarts[b];
+    _bandFill.assign(_bandStarts.begin(), _bandStarts.end() - 1);
+    _bandLists.resize(_bandStarts[bands]);
+    for (int i = 0; i < int(_queueRows.size()); ++i)
+        for (int b = _queueRows[std::size_t(i)].first / BAND_ROWS; b <= (_queueRows[std::size_t(i)].second - 1) / BAND_ROWS; ++b)
+            _bandLists[_bandFill[std::size_t(b)]++] = i;
     for (int bandTop = 0; bandTop < _height; bandTop += BAND_ROWS) {
         const int bandEnd = std::min(_height, bandTop + BAND_ROWS);
-        _bandShapes.clear();
-        for (int i = 0; i < int(_queue.size()); ++i) {
-            if (_queue[std::size_t(i)].firstRow < bandEnd && _queue[std::size_t(i)].endRow > bandTop)
-                _bandShapes.push_back(i);
-        }
+        const std::size_t band = std::size_t(bandTop / BAND_ROWS);
+        _bandShapes.assign(_bandLists.begin() + std::ptrdiff_t(_bandStarts[band]),
+                           _bandLists.begin() + std::ptrdiff_t(_bandStarts[band + 1]));
         // Where the shapes are those the picture shows already, nothing would change: the band is left
         // alone, or all but the columns a changed shape reaches.
         _frameBandStart.push_back(_frameBandShapes.size());
         _frameBandShapes.insert(_frameBandShapes.end(), _bandShapes.begin(), _bandShapes.end());
-        int from = 0, to = _width;
-        const BandChange change = clear ? bandChange(_frameBandStart.size() - 1, clearWord, from, to) : BandChange::All;
+        const BandChange change = clear ? bandChange(_frameBandStart.size() - 1, clearWord, _windows) : BandChange::All;
         if (change == BandChange::None) {
             ++_bandsKept;
             continue;
         }
-        _columnsFrom = from, _columnsTo = to;
-        if (change == BandChange::Columns) {
-            // Shapes that do not reach those columns have nothing to draw there, nor to hide.
-            auto outside = [&](int i) {
+        if (change == BandChange::All) _windows.assign(1, {0, _width});
+        _bandAll.swap(_bandShapes);
+        for (const auto& [from, to] : _windows) {
+            // Shapes that do not reach a window's columns have nothing to draw there, nor to hide.
+            _bandShapes.clear();
+            for (int i : _bandAll) {
                 const ShapeKey& key = _keys[std::size_t(i)];
-                return key.columnsTo <= from || key.columnsFrom >= to;
-            };
-            _bandShapes.erase(std::remove_if(_bandShapes.begin(), _bandShapes.end(), outside), _bandShapes.end());
-        }
-        // From the last shape back: what the shapes after each one cover on each row of the band.
-        const std::size_t shapes = _bandShapes.size();
-        _hidden.assign(2 * BAND_ROWS * (shapes + 1), 0);
-        if (_bandRows.size() < BAND_ROWS * shapes) _bandRows.resize(BAND_ROWS * shapes);
-        std::int32_t* covered = _hidden.data() + 2 * BAND_ROWS * shapes;
-        for (std::size_t j = shapes; j-- > 0;) {
-            const Shape& shape = _queue[std::size_t(_bandShapes[j])];
-            const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
-            std::int32_t* before = _hidden.data() + 2 * BAND_ROWS * j;
-            RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
-            for (int y = y0; y < y1; ++y) {
-                std::int32_t* c = covered + 2 * (y - bandTop);
-                before[2 * (y - bandTop)] = c[0];
-                before[2 * (y - bandTop) + 1] = c[1];
-                if (!shape.hides) continue;
-                // Kept for drawing the row below.
-                RowSpan& row = rows[y - bandTop];
-                if (!rowOf(shape, y, row)) {
-                    row.count = 0;
-                    continue;
-                }
-                int from = 0, to = row.count;
-                if (!shape.solid) {
-                    if (!row.steady) continue;
-                    const TexelRow& texels = texelRowOf(shape, row);
-                    stepsReading(shape, row, texels.opaqueFirst, texels.opaqueLast, from, to);
-                }
-                keepCovered(c[0], c[1], row.x + from, row.x + to);
+                if (change == BandChange::All || (key.columnsTo > from && key.columnsFrom < to)) _bandShapes.push_back(i);
             }
-        }
-        if (clear) {
-            for (int y = bandTop; y < bandEnd; ++y)
-                clearRowAround(y, clearWord, covered[2 * (y - bandTop)], covered[2 * (y - bandTop) + 1]);
-        }
-        for (std::size_t j = 0; j < shapes; ++j) {
-            const Shape& shape = _queue[std::size_t(_bandShapes[j])];
-            const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
-            const std::int32_t* hidden = _hidden.data() + 2 * BAND_ROWS * j;
-            const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
-            for (int y = y0; y < y1; ++y) {
-                const std::int32_t* h = hidden + 2 * (y - bandTop);
-                if (shape.hides) {
-                    if (rows[y - bandTop].count > 0) fillRowAround(shape, rows[y - bandTop], y, h[0], h[1]);
-                } else if (rowOf(shape, y, row)) {
-                    fillRowAround(shape, row, y, h[0], h[1]);
-                }
-            }
+            _columnsFrom = from, _columnsTo = to;
+            drawBand(bandTop, bandEnd, clear ? &clearWord : nullptr);
         }
     }
     _columnsFrom = 0, _columnsTo = _width;

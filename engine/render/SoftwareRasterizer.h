@@ -13,6 +13,7 @@
 // Leaves out: perspective, filtering, texture wrapping and any blend beyond those four.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -91,19 +92,37 @@ private:
     void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     void queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     bool rowOf(const Shape& shape, int y, RowSpan& row) const;
-    // How much of a band of a whole frame needs drawing, given the last whole frame: none, the columns
-    // [from, to), or all.
+    // How much of a band of a whole frame needs drawing, given the last whole frame: none, the windows
+    // of columns [from, to) given, or all.
     enum class BandChange { None, Columns, All };
-    BandChange bandChange(std::size_t band, std::uint32_t clear, int& from, int& to) const;
+    BandChange bandChange(std::size_t band, std::uint32_t clear, std::vector<std::pair<int, int>>& windows) const;
+    void drawBand(int bandTop, int bandEnd, const std::uint32_t* clear);
     void fillPart(const Shape& shape, const RowSpan& row, int y, int from, int to);
+    // Of a row's pixels (offsets from its first), those to draw: [from, hide0) and [hide1, to).
+    struct RowParts {
+        int from = 0, hide0 = 0, hide1 = 0, to = 0;
+        bool operator==(const RowParts&) const = default;
+    };
+    bool partsOf(const Shape& shape, const RowSpan& row, int hideFrom, int hideTo, RowParts& parts) const;
+    void fillParts(const Shape& shape, const RowSpan& row, int y, const RowParts& parts);
+    // The pixels of a row (offsets) that read the longest opaque run of its texel row.
+    void opaquePixels(const Shape& shape, const RowSpan& row, int& from, int& to) const;
     void fillRowAround(const Shape& shape, const RowSpan& row, int y, int hideFrom, int hideTo);
+    // The rows y0 to y1 of a queued shape, each with its hidden columns (from the row hiddenTop on) and,
+    // when given, its span as worked out before (likewise).
+    void fillRowsAround(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop,
+                        const RowSpan* kept);
+    void fillTexelRows(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop);
     void clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo);
 
     std::uint8_t* _pixels;
     int _width, _height, _pitch;
     PixelRect _clip;
     std::uint64_t _pixelsDrawn = 0;
-    std::vector<Shape> _queue;
+    std::vector<Shape> _queue;  // the first _queued are this frame's
+    std::size_t _queued = 0;
+    // Each queued shape's rows [first, end), packed so that finding a band's shapes stays in the cache.
+    std::vector<std::pair<int, int>> _queueRows;
     // The columns drawQueued is drawing of the band at hand; all of them otherwise.
     int _columnsFrom = 0, _columnsTo = 0;
     std::vector<ShapeKey> _keys;  // what each queued shape was made from
@@ -116,9 +135,20 @@ private:
     std::vector<std::size_t> _lastBandStart, _frameBandStart;
     std::uint64_t _bandsKept = 0;
     // Working room of drawQueued, kept between frames.
-    std::vector<int> _bandShapes;
+    std::vector<int> _bandShapes, _bandAll;
+    std::vector<std::pair<int, int>> _windows;
+    std::vector<std::size_t> _bandStarts, _bandFill;  // each band's shapes: _bandLists from its start on
+    std::vector<int> _bandLists;
     std::vector<std::int32_t> _hidden;
     std::vector<RowSpan> _bandRows;
+    // The rows of texels prepare() last looked through for an opaque run, and whether it found one.
+    struct OpaqueRuns {
+        const TexelRow* rows = nullptr;
+        std::uint64_t id = 0, version = 0;
+        int lo = 0, hi = -1;
+        bool any = false;
+    };
+    mutable OpaqueRuns _lastOpaqueRuns;
 };
 
 } // namespace ve

@@ -15,6 +15,8 @@ class OffscreenTarget;
 class RenderTexture : public Node {
 public:
     static RenderTexture* create(int width, int height);
+    // The node's own init() stays callable beside the sized one.
+    using Node::init;
     bool init(int width, int height);
     RenderTexture();
     ~RenderTexture() override;

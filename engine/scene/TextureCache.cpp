@@ -15,7 +15,10 @@ TextureCache& TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
-    if (Texture2D* texture = getTextureForKey(name)) return texture;
+    if (Texture2D* texture = getTextureForKey(name)) {
+        _prefetched.erase(name);
+        return texture;
+    }
     if (name.empty() || _failed.count(name)) return nullptr;
     auto bytes = FileUtils::getInstance().getDataFromFile(name);
     int width = 0, height = 0;
@@ -41,6 +44,7 @@ void TextureCache::prefetch(const std::string& name) {
     texture->initWithPendingPixels(width, height, PictureDecoder::getInstance().decode(name, std::move(*bytes), false));
     texture->setFileName(name);
     _textures[name] = texture;
+    _prefetched.insert(name);
 }
 
 void TextureCache::prefetchAtlasPages(const std::string& atlasName) {
@@ -66,6 +70,7 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     removeTextureForKey(key);
     _failed.erase(key);
     _textures[key] = texture;
+    _fromImages.insert(key);
     return texture;
 }
 
@@ -79,6 +84,8 @@ void TextureCache::removeTextureForKey(const std::string& name) {
     if (it == _textures.end()) return;
     Texture2D* texture = it->second;
     _textures.erase(it);
+    _prefetched.erase(name);
+    _fromImages.erase(name);
     texture->release();
 }
 
@@ -86,7 +93,26 @@ void TextureCache::removeAllTextures() {
     auto textures = std::move(_textures);
     _textures.clear();
     _failed.clear();
+    _prefetched.clear();
+    _fromImages.clear();
+    _kept.clear();
     for (auto& [name, texture] : textures) texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const std::string& name = it->first;
+        if (it->second->getReferenceCount() > 1 || _prefetched.count(name) || _fromImages.count(name) ||
+            _kept.count(name)) {
+            ++it;
+            continue;
+        }
+        Texture2D* texture = it->second;
+        it = _textures.erase(it);
+        texture->release();
+    }
+    // What was read ahead for the room just built and is not in it was read for nothing.
+    _prefetched.clear();
 }
 
 } // namespace ve

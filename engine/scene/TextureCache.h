@@ -36,11 +36,20 @@ public:
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeTextureForKey(const std::string& name);
     void removeAllTextures();
+    // Lets go of the pictures read from files that nobody but the cache holds (a room left behind),
+    // except those prefetched and not yet asked for (until the next call) and those kept; the next use
+    // reads the file again. Textures registered from images stay: their key is all that names them.
+    void removeUnusedTextures();
+    // A picture read from a file that removeUnusedTextures leaves alone (one shown at every switch).
+    void keep(const std::string& name) { _kept.insert(name); }
     std::size_t count() const { return _textures.size(); }
 
 private:
     std::map<std::string, Texture2D*> _textures;  // one reference held on each
     std::set<std::string> _failed;                // names already logged as missing or malformed
+    std::set<std::string> _prefetched;            // read ahead, not asked for since
+    std::set<std::string> _fromImages;            // registered from images, not read from files
+    std::set<std::string> _kept;                  // left alone by removeUnusedTextures
     int _decodeWhenDrawn = 0;                     // DecodeWhenDrawn scopes alive
 };
 

@@ -66,6 +66,7 @@ bool GameScene::init() {
     AppFrameworkHooks::installShell();
     // Decoded long before the first tap shows it; the cache then keeps it for every later switch.
     ve::TextureCache::getInstance().prefetch(kLoadingPicture);
+    ve::TextureCache::getInstance().keep(kLoadingPicture);
     _selectedArea = 1;
     initRoomContent();
     return true;
@@ -174,6 +175,8 @@ void GameScene::replaceLayer() {
     _backdropLayer = nullptr;
     _menuLayer = nullptr;
     initRoomContent();
+    // The pictures of the room left behind that no room holds now go (the loading picture is kept).
+    ve::TextureCache::getInstance().removeUnusedTextures();
 }
 
 void GameScene::setMenuButtonVisiable(bool visible) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"
@@ -13,6 +14,7 @@
 #include "game/app/SelectScene.h"
 #include "game/mediator/GameOther.h"
 #include "game/services/ADManager.h"
+#include "game/services/GameReaderManager.h"
 #include "game/services/GameSoundManager.h"
 
 bool StartScene::_isNoStart = false;
@@ -53,7 +55,11 @@ bool StartScene::init() {
     _listeners.add(this, keys);
 
     const ve::Size win = ve::Director::getInstance()->getWinSize();
-    _holder = ve::Node::create();
+    // The animation's own canvas, centred; its figures slide in from beyond it, which in a window wider or
+    // taller than the canvas' shape would show in the bars beside it.
+    using Canvas = GameReaderManager;
+    _holder = ve::ClippingNode::create(
+        ve::Rect(-Canvas::CANVAS_WIDTH / 2, -Canvas::CANVAS_HEIGHT / 2, Canvas::CANVAS_WIDTH, Canvas::CANVAS_HEIGHT));
     const float s = GameOther::getWindowSmallScale();
     _holder->setScale(s, s);
     _holder->setAnchorPoint(ve::Vec2(0.5f, 0.5f));

@@ -367,21 +367,25 @@ void DesktopHostBridge::drawOverlay(ve::Renderer& renderer, const ve::Size& wind
         drawText(renderer, "Yes", {yes.getMidX(), yes.getMidY()}, yes.size.width * 0.8f, 4, BUTTON_TEXT);
         drawText(renderer, "No", {no.getMidX(), no.getMidY()}, no.size.width * 0.8f, 4, BUTTON_TEXT);
     }
-    if (!_notice.empty()) {
-        std::vector<std::string> lines;
-        for (std::size_t start = 0;;) {
-            std::size_t end = _notice.find('\n', start);
-            lines.push_back(_notice.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        float lineHeight = ve::PixelFont::LINE_HEIGHT * 2.f + 6.f;
-        ve::Rect box(w * 0.04f, h * 0.03f, w * 0.92f, lineHeight * float(lines.size()) + 12.f);
-        fillRect(renderer, box, NOTICE_COLOUR);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            float y = box.getMaxY() - 6.f - lineHeight * (float(i) + 0.5f);
-            drawText(renderer, lines[i], {box.getMidX(), y}, box.size.width * 0.95f, 2, NOTICE_TEXT);
-        }
+    drawNotice(renderer, windowPoints);
+}
+
+void DesktopHostBridge::drawNotice(ve::Renderer& renderer, const ve::Size& windowPoints) {
+    if (_notice.empty()) return;
+    const float w = windowPoints.width, h = windowPoints.height;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        std::size_t end = _notice.find('\n', start);
+        lines.push_back(_notice.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    float lineHeight = ve::PixelFont::LINE_HEIGHT * 2.f + 6.f;
+    ve::Rect box(w * 0.04f, h * 0.03f, w * 0.92f, lineHeight * float(lines.size()) + 12.f);
+    fillRect(renderer, box, NOTICE_COLOUR);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float y = box.getMaxY() - 6.f - lineHeight * (float(i) + 0.5f);
+        drawText(renderer, lines[i], {box.getMidX(), y}, box.size.width * 0.95f, 2, NOTICE_TEXT);
     }
 }
 

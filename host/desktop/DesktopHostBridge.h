@@ -61,6 +61,9 @@ public:
 
     // ---- window integration ----
     void drawOverlay(ve::Renderer& renderer, const ve::Size& windowPoints);
+    // Only the notice (the last lines of drawOverlay): what a headless run's screenshots show of the host,
+    // since the notice is the one thing the player reads there after a save, a mail or the reward key.
+    void drawNotice(ve::Renderer& renderer, const ve::Size& windowPoints);
     // True when the overlay took the touch (the interstitial card and the leave prompt are modal).
     bool handleTouchBegan(const ve::Vec2& windowPoint);
     void update(float dt);

@@ -32,6 +32,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // A window manager gives a new window the keyboard; a bare X server (Xvfb) gives it to nobody, and
+    // the back key would do nothing, so the window asks for it.
+    SDL_RaiseWindow(window->_window);
+    SDL_SetWindowInputFocus(window->_window);
     // Small enough to tuck away, large enough that the canvas never vanishes.
     SDL_SetWindowMinimumSize(window->_window, std::max(1, size.x / 8), std::max(1, size.y / 8));
     window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);

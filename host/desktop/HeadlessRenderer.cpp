@@ -57,6 +57,7 @@ bool HeadlessRenderer::writeScreenshot(const std::string& path) {
     ve::decodeAheadOfDrawing(ve::Director::getInstance()->getRunningScene());
     _target.begin(SCREEN_BLACK);
     ve::Director::getInstance()->drawScene(renderer);
+    if (overlay) overlay(renderer, ve::Size(float(_target.getWidth()), float(_target.getHeight())));
     _target.end(false);
     // The next director frame starts afresh.
     _frame = ~std::uint64_t(0);

@@ -2,9 +2,10 @@
 // screenshot draws the running scene into at the moment asked, over opaque black, and saves as PNG.
 // Frames in between are not drawn (nothing would look at them) unless a run asks for every frame to be
 // drawn (drawFrame, as a window does).
-// Left out: anything shown on a screen.
+// Left out: anything shown on a screen, but for what the host draws over a screenshot (overlay).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     void popClip() override;
 
     ve::OffscreenTarget& target() { return _target; }
+
+    // Drawn over the scene in each screenshot, in window points (the host's notices); unset, nothing.
+    std::function<void(ve::Renderer&, const ve::Size&)> overlay;
 
 private:
     ve::SdlRenderer& frameRenderer();

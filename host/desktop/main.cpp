@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -36,13 +37,17 @@ void outOfMemory() {
     std::_Exit(1);
 }
 
-int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer) {
+// `hostFrame` runs after each frame with its length: the host's own clock (its notices' time on screen).
+int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer, const std::function<void(float)>& hostFrame) {
     if (!session.launch()) {
         std::cerr << "velmora: " << session.error() << '\n';
         return 1;
     }
     if (session.options().frameTimes.empty() || !renderer.isValid()) {
-        while (!session.finished()) session.advance(HEADLESS_FRAME);
+        while (!session.finished()) {
+            session.advance(HEADLESS_FRAME);
+            hostFrame(HEADLESS_FRAME);
+        }
     } else {
         FrameTiming timing;
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -50,6 +55,7 @@ int runHeadlessFrames(HostSession& session, HeadlessRenderer& renderer) {
         auto next = std::chrono::steady_clock::now();
         while (!session.finished()) {
             timing.runFrame(session, renderer, HEADLESS_FRAME);
+            hostFrame(HEADLESS_FRAME);
             if (!session.options().framePace) continue;
             // A late frame moves the beat instead of running the next ones back to back.
             next = std::max(next + period, std::chrono::steady_clock::now());
@@ -98,7 +104,9 @@ int runHeadless(const Options& options) {
                       << " a side\n";
             return 1;
         }
-        status = runHeadlessFrames(session, *renderer);
+        // A notice the host shows after a save or a mail is what the player sees of it: screenshots show it.
+        renderer->overlay = [&bridge](ve::Renderer& drawTo, const ve::Size& size) { bridge.drawNotice(drawTo, size); };
+        status = runHeadlessFrames(session, *renderer, [&bridge](float dt) { bridge.update(dt); });
     }
     if (const std::string note = pictures.finish(); !note.empty()) std::cerr << "velmora: " << note << '\n';
     return status;

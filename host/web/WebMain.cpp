@@ -7,6 +7,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -31,6 +33,9 @@ struct WebRun {
     HostSession session;
     std::unique_ptr<WindowHost> host;
     bool ended = false;
+    // The main thread's time in the last steps, in milliseconds (the page's frame budget is 16.7).
+    std::array<double, 120> stepMs{};
+    std::size_t steps = 0;
 };
 
 // Made once and never destroyed: the browser calls into it for as long as the page is open.
@@ -50,7 +55,11 @@ void end() {
 }
 
 void frame(void*) {
-    if (!run->ended && !run->host->step()) end();
+    if (run->ended) return;
+    const double began = emscripten_get_now();
+    const bool going = run->host->step();
+    run->stepMs[run->steps++ % run->stepMs.size()] = emscripten_get_now() - began;
+    if (!going) end();
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
@@ -63,8 +72,9 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 extern "C" {
 
-// The game as the page's tests see it: simulated time, the running scene's first layer, the room, and the
-// fingers down on the canvas and in flight in the game's touch dispatcher.
+// The game as the page's tests see it: simulated time, the running scene's first layer, the room, the
+// fingers down on the canvas and in flight in the game's touch dispatcher, and the time the last frame
+// steps took.
 EMSCRIPTEN_KEEPALIVE const char* velmora_state() {
     static std::string text;
     nlohmann::json state = {{"running", run && !run->ended}};
@@ -78,6 +88,10 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_state() {
         state["house"] = GameScene::_houseIndex;
         state["fingers"] = run->host->fingersDown();
         state["touches"] = director->getEventDispatcher()->activeTouchCount();
+        const std::size_t count = std::min(run->steps, run->stepMs.size());
+        double sum = 0, worst = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += run->stepMs[i], worst = std::max(worst, run->stepMs[i]);
+        state["stepMs"] = {{"mean", count ? sum / double(count) : 0.0}, {"worst", worst}, {"frames", count}};
     }
     text = state.dump();
     return text.c_str();

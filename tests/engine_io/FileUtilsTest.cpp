@@ -79,7 +79,7 @@ TEST_F(FileUtilsTest, FilesPastTheLimitAreRefusedWithOneLineAndNotRead) {
         }
         EXPECT_EQ(_logs.size(), c.read ? 0u : 1u);
         if (!c.read) {
-            EXPECT_EQ(countLogs(std::string(c.name) + " is larger than 32 MiB"), 1u) << _logs.front();
+            EXPECT_EQ(countLogs(std::string(c.name) + " is larger than 32 MiB"), 1u) << testing::PrintToString(_logs);
         }
         EXPECT_EQ(files().getDataFromFile(c.name).has_value(), c.read);
         std::filesystem::remove(_dir / c.name);

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "HeadlessFixture.h"
+#include <fstream>
+
+#include "engine/io/PngCodec.h"
 #include "host/desktop/Script.h"
 #include "support/ProgramOutput.h"
 
@@ -126,6 +129,32 @@ constexpr const char* SAVE_A_PICTURE = "5.0 down 384 512\n5.1 up 384 512\n"
                                        "8.5 down 52 570\n8.6 up 52 570\n"
                                        "9.5 down 600 70\n9.6 up 600 70\n"
                                        "10.5 down 738 994\n10.6 up 738 994\n";
+
+TEST_F(NewUserTest, SavingAPictureShowsANoticeForAFewSeconds) {
+    // The save press at 9.5 s reaches the host at 9.7 s; its notice stays four seconds, over the
+    // bottom of the panel, and says where the picture went.
+    writeFile("save", SAVE_A_PICTURE);
+    std::string shots;
+    for (const char* at : {"9.6", "10.0", "13.0", "14.5"}) shots += std::string(" --screenshot ") + at + ":" + quoted(std::string("at-") + at + ".png");
+    const support::ProgramOutput run = runProgram("--headless --seconds 14.6 --script " + quoted("save") + " --pictures " +
+                                                  quoted("pictures") + shots);
+    ASSERT_EQ(run.status, 0) << run.text;
+    auto noticeShown = [&](const char* at) {
+        std::ifstream in(path(std::string("at-") + at + ".png"), std::ios::binary);
+        const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(ve::PngCodec::decode(png.data(), png.size(), rgba, width, height)) << at;
+        if (width != 768 || height != 1024) return false;
+        // A point inside the notice's box, left of any text (window points 38, 40), in rows top first.
+        const std::uint8_t* pixel = rgba.data() + (std::size_t(1023 - 40) * 768 + 38) * 4;
+        return int(pixel[0]) + pixel[1] + pixel[2] < 300;  // the dark box over light card: about 160
+    };
+    EXPECT_FALSE(noticeShown("9.6"));
+    EXPECT_TRUE(noticeShown("10.0"));
+    EXPECT_TRUE(noticeShown("13.0"));
+    EXPECT_FALSE(noticeShown("14.5"));
+}
 
 TEST_F(NewUserTest, HeadlessPicturesGoToTheFolderTheRunNamesOrItsOwnTemporaryOne) {
     writeFile("save", SAVE_A_PICTURE);

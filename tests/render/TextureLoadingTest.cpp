@@ -183,6 +183,42 @@ TEST_F(TextureLoading, APictureAskedForAheadDecodesThenAndItsLoadTakesIt) {
     EXPECT_EQ(countLogs("absent.png"), 1u) << "a name known to fail is not read again";
 }
 
+
+// A room left behind: its pictures go once nothing holds them, and come back from the file when asked
+// for again; pictures still held, read ahead and not yet asked for (until the next purge), kept, or
+// registered from an image stay.
+TEST_F(TextureLoading, PicturesNothingHoldsGoAndAreReadAgainWhenAskedFor) {
+    for (const char* name : {"held.png", "loose.png", "ahead.png", "kept.png"}) writeBytes(name, pngOf(5, 3, gradient));
+    ve::TextureCache& cache = ve::TextureCache::getInstance();
+    ve::Texture2D* held = cache.addImage("held.png");
+    ASSERT_NE(held, nullptr);
+    held->retain();
+    ASSERT_NE(cache.addImage("loose.png"), nullptr);
+    cache.prefetch("ahead.png");
+    ASSERT_NE(cache.addImage("kept.png"), nullptr);
+    cache.keep("kept.png");
+    ve::Image image;
+    image.initWithColor(2, 2, 1, 2, 3, 255);
+    ASSERT_NE(cache.addImage(&image, "painted"), nullptr);
+
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("held.png"), held);
+    EXPECT_EQ(cache.getTextureForKey("loose.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("ahead.png"), nullptr) << "read ahead for a build still to come";
+    EXPECT_NE(cache.getTextureForKey("kept.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("painted"), nullptr) << "no file to read it again from";
+
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("ahead.png"), nullptr) << "never asked for by the build it was read for";
+    ve::Texture2D* again = cache.addImage("loose.png");
+    ASSERT_NE(again, nullptr);
+    const ve::Image& pixels = again->getPixels();
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.getData(), pixels.getData() + pixels.getDataLen()), rt::paint(5, 3, gradient));
+    held->release();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("held.png"), nullptr) << "let go once nothing holds it";
+    EXPECT_TRUE(_logs.empty());
+}
 TEST(PngHeader, SizeFromTheHeaderAloneAndTheSameRefusalsAsADecode) {
     std::vector<std::uint8_t> good;
     std::vector<std::uint8_t> rgba(std::size_t(5) * 3 * 4, 200);

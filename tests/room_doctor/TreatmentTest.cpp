@@ -112,10 +112,31 @@ TEST_F(DoctorRoomTest, AWholeTreatmentFromTheThermometerToTheDrip) {
     EXPECT_TRUE(isShown(worn));
     EXPECT_FALSE(isShown(scene("jiantou_liliaoshi")));
     EXPECT_EQ(played("tiedongxi.mp3"), 2);
+    const double snapped = playedAt("tiedongxi.mp3").back();
     up();
-    seconds(2.2);
-    EXPECT_TRUE(isShown(scene("touming/kaixin_yanjian_liliaoshi")));
-    seconds(1.8);
+    // After the snap: 2 s with the bandage on, then she is happy, the marks fade over 1 s and the
+    // bandage over 1.5 s, and the tray's bandage, shown again at 2 s, waits 1.5 s before growing back
+    // over 0.3 s.
+    const struct {
+        double after;
+        bool happy, marks, bandage, inTray;
+        float trayScaleMin, trayScaleMax;
+    } moments[] = {
+        {1.9, false, true, true, false, 0, 0},   {2.1, true, true, true, true, 0, 0},
+        {3.4, true, false, true, true, 0, 0},    {3.65, true, false, false, true, 0.2f, 0.8f},
+        {3.9, true, false, false, true, 1, 1},
+    };
+    for (const auto& m : moments) {
+        runUntil(snapped + m.after);
+        SCOPED_TRACE(std::to_string(m.after) + " s after the bandage snapped on");
+        EXPECT_EQ(isShown(scene("touming/kaixin_yanjian_liliaoshi")), m.happy);
+        EXPECT_EQ(isShown(scene("zawu/gaowen_zawu_liliaoshi")), m.marks);
+        EXPECT_EQ(isShown(worn), m.bandage);
+        EXPECT_EQ(isShown(tray("page1", "bingdai_liliaoshi")), m.inTray);
+        EXPECT_GE(tray("page1", "bingdai_liliaoshi")->getScale(), m.trayScaleMin);
+        EXPECT_LE(tray("page1", "bingdai_liliaoshi")->getScale(), m.trayScaleMax);
+    }
+    runUntil(snapped + 4.3);
     EXPECT_FALSE(isShown(scene("zawu/gaowen_zawu_liliaoshi")));
     EXPECT_FALSE(isShown(worn));
     EXPECT_TRUE(isShown(tray("page1", "bingdai_liliaoshi")));

@@ -100,11 +100,14 @@ TEST_F(DressUpReturnTest, TheSameLookAfterEveryWayOutAndBackIn) {
         enterDressUp();
         runFor(1.6);
         dress(c.hair, c.dressItem, c.necklace, c.zhuangshi);
-        DressUpMediator* before = dressUp();
+        // Told apart by the trace's room events, not by address: the normal allocator may hand a new
+        // room the old one's.
+        const std::size_t built = roomsBuilt().size();
         leaveAndReturn(c.way);
         ASSERT_NE(dressUp(), nullptr);
         EXPECT_TRUE(RoomTable::isRunning(Room::DressUp));
-        EXPECT_EQ(c.way == Way::PHOTO_PANEL, dressUp() == before);
+        EXPECT_EQ(roomsBuiltSince(built), c.way == Way::PHOTO_PANEL ? std::vector<int>{} : (std::vector<int>{4, 1}))
+            << "the photo panel keeps the room; every other way builds the selection and then the room again";
         EXPECT_EQ(pictureOf(girlPart("hair_dressup")), c.hairPicture);
         EXPECT_EQ(pictureOf(girlPart("_hair_dressup")),
                   c.hair < 0 ? "touming.png" : "hair" + std::to_string(c.hair + 1) + "_dressup2.png");

@@ -83,7 +83,30 @@ TEST_F(FoxFireTest, WhereTheLogGoesWhenThePileIsLetGo) {
 TEST_F(FoxFireTest, EachStrikeFillsTheBarOnceAndFeedsTheFire) {
     toTheFire();
     if (HasFatalFailure()) return;
-    layLogs();
+    // Log by log: up to the eighth the pile comes back where it was and the stones stay away; the
+    // ninth sends the pile 300 to the right over 1 s and brings the stones up from 300 below.
+    ve::Node* pile = ui("muchai_dongwu");
+    ve::Node* stone = ui("dahuoshi1_dongwu");
+    const float pileX = pile->getPositionX(), stoneY = stone->getPositionY();
+    layLogs([&](int logs) {
+        SCOPED_TRACE(std::to_string(logs) + " logs laid");
+        EXPECT_EQ(shown("dahuoshi1_dongwu"), logs == 9);
+        EXPECT_EQ(shown("dahuoshi2_dongwu"), logs == 9);
+        if (logs < 9) {
+            EXPECT_FLOAT_EQ(pile->getPositionX(), pileX);
+            runFor(1.05);
+            EXPECT_TRUE(shown("muchai_dongwu"));
+            EXPECT_EQ(pile->getOpacity(), 255);
+            return;
+        }
+        runFor(0.5);
+        EXPECT_NEAR(pile->getPositionX(), pileX + 150, 6) << "half way out";
+        EXPECT_LT(stone->getPositionY(), stoneY + 40) << "still rising";
+        EXPECT_GT(stone->getPositionY(), stoneY - 300);
+        runFor(0.6);
+        EXPECT_FLOAT_EQ(pile->getPositionX(), pileX + 300);
+        EXPECT_NEAR(stone->getPositionY(), stoneY, 0.01);
+    });
     if (HasFatalFailure()) return;
     ve::Vec2 at = centreOf(ui("dahuoshi2_dongwu"));
     down(at);

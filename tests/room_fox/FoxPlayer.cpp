@@ -162,7 +162,7 @@ void FoxPlayer::cutRopes(bool waitForSlots) {
     }
 }
 
-void FoxPlayer::layLogs() {
+void FoxPlayer::layLogs(const std::function<void(int logs)>& afterEach) {
     ve::Node* slots = ui("shimu");
     ASSERT_NE(slots, nullptr);
     for (ve::Node* slot : slots->getChildren()) {
@@ -172,6 +172,8 @@ void FoxPlayer::layLogs() {
                                     2, "the pile back"));
         dragTool(ui("muchai_dongwu"), {support::GameSession::centreOf(slot)});
         ASSERT_EQ(foxRoom()->getLogCount(), before + 1) << slot->getName();
+        if (afterEach) afterEach(before + 1);
+        if (testing::Test::HasFatalFailure()) return;
     }
     ASSERT_TRUE(_game.waitUntil([this] { return ui("dahuoshi2_dongwu")->getNumberOfRunningActions() == 0; }, 2, "the stones in"));
 }

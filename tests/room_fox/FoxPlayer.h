@@ -4,6 +4,7 @@
 // before it. The scenario tests use it on their own session, the random runs on theirs, to finish the
 // room from wherever random touches have left it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ public:
     void sweepSnow();
     // Up to the fire group's arrival; with `waitForSlots`, also through the slots' blinking.
     void cutRopes(bool waitForSlots = true);
-    void layLogs();
+    // `afterEach`, when given, is called with the count of logs laid after each log is down.
+    void layLogs(const std::function<void(int logs)>& afterEach = nullptr);
     void strikeStones();
     void dryFox();
     void pourBoth(bool waterFirst);

@@ -352,8 +352,12 @@ TEST_F(MusicRoomTest, LeavingAndComingBackStartsTheRepairAgain) {
     tap(centreOf(MenuLayer::XMenuSprite));
     runFor(1.1);
     ASSERT_NE(MenuLayer::refreshMenuSprite, nullptr);
+    // A room built anew is told by the trace's room event: the new room may well get the old one's address.
+    const std::size_t built = game.roomsBuilt().size();
     tap(centreOf(MenuLayer::refreshMenuSprite));
-    ASSERT_TRUE(runUntil([&] { return room() && room() != again && find("chahao_chahua_velmora"); }, 3, "the restart"));
+    ASSERT_TRUE(runUntil([&] { return room() && !game.roomsBuiltSince(built).empty() && find("chahao_chahua_velmora"); }, 3,
+                         "the restart"));
+    EXPECT_EQ(game.roomsBuiltSince(built), std::vector<int>{5});
     ASSERT_NO_FATAL_FAILURE(closeCard());
     ASSERT_TRUE(runUntil([&] { return room()->getChildTouchMode() == 0 && find("gu")->getNumberOfRunningActions() == 0 &&
                                       find("tuopan_yueqi")->getNumberOfRunningActions() == 0; },

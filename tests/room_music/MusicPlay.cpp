@@ -51,15 +51,12 @@ MusicMediator* MusicPlay::room() const {
     return dynamic_cast<MusicMediator*>(layer->getChildByTag(GameScene::TAG_MEDIATOR));
 }
 
-namespace {
-// The tray and the tool groups on it have stopped moving.
-bool trayResting(ve::Node* board) {
+bool MusicPlay::trayResting(ve::Node* board) {
     if (!board || board->getNumberOfRunningActions() > 0) return false;
     for (ve::Node* group : board->getParent()->getChildren())
         if (group->getNumberOfRunningActions() > 0) return false;
     return true;
 }
-} // namespace
 
 void MusicPlay::reachCard() {
     if (!_session.launched()) {

@@ -51,6 +51,8 @@ public:
     // First node of that name in the running scene (a path "a/b" walks down from the first "a"), or none.
     ve::Node* find(const std::string& path) const;
     static bool shown(const ve::Node* node) { return support::GameSession::isShown(node); }
+    // The tray and the tool groups on it have stopped moving.
+    static bool trayResting(ve::Node* board);
     static ve::Vec2 centreOf(const ve::Node* node) { return support::GameSession::centreOf(node); }
     MusicMediator* room() const;
     int house() const;

@@ -101,9 +101,36 @@ TEST_F(MusicRoomTest, EveryRepairStepByTouchThenFreePlay) {
     EXPECT_EQ(r->getChildByTag(123), nullptr);
     EXPECT_FALSE(shown(find("chuizi/chuizi_yueqi")));
 
-    // Three taps: two strokes each, 0.6 s apart; the cymbal straight, the done button up.
+    // Three taps: two strokes each, 0.6 s apart, then 0.8 s still and 0.4 s to the next pose. Before the
+    // third the cymbal stays bent with no done button; each pose has its hand beside the hammer.
     const double firstTap = now();
-    ASSERT_NO_FATAL_FAILURE(beatCymbal());
+    const struct {
+        float x, y, rotation;
+        float handX, handY;
+    } poses[] = {{584.5f, 485, 0, 40, 90}, {673, 531, -45, -30, 45}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("hammer tap " + std::to_string(k + 1));
+        ASSERT_NO_FATAL_FAILURE(tapHammer());
+        runFor(1.0);  // mid-swing
+        EXPECT_EQ(r->getHammerStep(), k);
+        EXPECT_EQ(player->getChildByTag(100), nullptr) << "no hand while it swings";
+        ASSERT_TRUE(runUntil([&] { return r->getHammerStep() == k + 1; }, 2, "the tap's end"));
+        if (k == 2) break;
+        EXPECT_NEAR(hammer->getPositionX(), poses[k].x, 0.5f);
+        EXPECT_NEAR(hammer->getPositionY(), poses[k].y, 0.5f);
+        EXPECT_NEAR(hammer->getRotation(), poses[k].rotation, 0.01f);
+        EXPECT_FALSE(hammer->isFlippedX());
+        ASSERT_NE(player->getChildByTag(100), nullptr) << "the hand for the next tap";
+        EXPECT_NEAR(player->getChildByTag(100)->getPositionX(), poses[k].x + poses[k].handX, 0.5f);
+        EXPECT_NEAR(player->getChildByTag(100)->getPositionY(), poses[k].y + poses[k].handY, 0.5f);
+        EXPECT_TRUE(shown(find("dadiaocha_wan_yueqi"))) << "still bent";
+        EXPECT_FALSE(r->musicDoneButtonShown());
+        EXPECT_EQ(r->getChildByTag(100), nullptr);
+        EXPECT_EQ(r->getChildTouchMode(), 1);
+        EXPECT_EQ(timesOf("chuizi.mp3").size(), std::size_t(2 * (k + 1)));
+    }
+    ASSERT_TRUE(runUntil([&] { return r->getAnniuSprite() && r->getAnniuSprite()->getNumberOfRunningActions() == 0; }, 2,
+                         "the done button"));
     const std::vector<double> strokes = timesOf("chuizi.mp3");
     ASSERT_EQ(strokes.size(), 6u);
     EXPECT_NEAR(strokes[0] - firstTap, 0.2, 0.05);
@@ -180,13 +207,27 @@ TEST_F(MusicRoomTest, EveryRepairStepByTouchThenFreePlay) {
     expectAt(find("jita"), -600, 50, 2, "guitar close-up for the glue");
     for (ve::Node* spot : find("jiaoshui")->getChildren()) EXPECT_TRUE(spot->isVisible());
     ASSERT_NE(r->getChildByTag(123), nullptr) << "the arrow to the crack";
-    ve::Vec2 finger = glueOver(held, {1, 2, 3});
-    EXPECT_EQ(r->getGlueCount(), 0);
-    runFor(0.7);
-    EXPECT_EQ(find("jiaoshui_dian1_yueqi")->getOpacity(), 255);
-    EXPECT_EQ(find("jiaoshui_dian4_yueqi")->getOpacity(), 120);
-    finger = glueOver(finger, {4, 5, 6});
-    ASSERT_TRUE(runUntil([&] { return r->getGlueCount() == 6; }, 3, "the sixth count"));
+    // Spot by spot: solid 0.6 s after the touch, counted 2 s after it; up to the fifth count the glue
+    // stays in the hand and no done button shows.
+    ve::Vec2 finger = held;
+    for (int spot = 1; spot <= 6; ++spot) {
+        SCOPED_TRACE("glue spot " + std::to_string(spot));
+        ve::Node* dot = find("jiaoshui_dian" + std::to_string(spot) + "_yueqi");
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->getOpacity(), 120);
+        finger = glueOver(finger, {spot});
+        const double touched = now();
+        runFor(0.7);
+        EXPECT_EQ(dot->getOpacity(), 255);
+        EXPECT_EQ(r->getGlueCount(), spot - 1) << "not counted before 2 s";
+        if (spot < 6) {
+            EXPECT_EQ(find("jiaoshui_dian" + std::to_string(spot + 1) + "_yueqi")->getOpacity(), 120);
+        }
+        ASSERT_TRUE(runUntil([&] { return r->getGlueCount() == spot; }, 2, "the spot's count"));
+        EXPECT_NEAR(now() - touched, 2, 0.2);
+        EXPECT_EQ(r->getDropIcon() != nullptr, spot < 6);
+        EXPECT_EQ(r->musicDoneButtonShown(), spot == 6);
+    }
     // The sixth count ends the drag under the finger and puts the done button up.
     EXPECT_EQ(r->getDropIcon(), nullptr);
     EXPECT_FALSE(shown(find("jiao/jiaoshui1_yueqi")));

@@ -52,6 +52,7 @@ TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
             EXPECT_TRUE(isShown(stone(crown, k)));
             EXPECT_EQ(stone(crown, k)->getNumberOfRunningActions(), 0u) << "gem " << k << " has landed";
         }
+        const std::size_t bursts = effectTimes("buttonclothes.mp3").size();
         for (int i = 0; i < 5; ++i) {
             const int k = orders[crown - 1][i];
             const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
@@ -59,8 +60,12 @@ TEST_F(QueenCrowns, EveryCrownThroughTheGemGameInAnyOrderOntoTheHead) {
             EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks + 1) << "gem " << k;
             EXPECT_FALSE(isShown(stone(crown, k))) << "gem " << k << " sits in its setting";
             EXPECT_EQ(setting(crown, k)->getOpacity(), 255);
+            // Up to the fourth gem the crown stays unfinished, with no burst; the fifth finishes it.
+            EXPECT_EQ(isShown(onStand(crownAt + "_2wanghou_dressup")), i == 4) << "after " << i + 1 << " gems";
+            EXPECT_EQ(effectTimes("buttonclothes.mp3").size(), bursts + (i == 4 ? 1 : 0)) << "after " << i + 1 << " gems";
             if (i < 4) {
                 EXPECT_EQ(count(), i + 1);
+                EXPECT_EQ(salon()->getHeadType(), 2);
             }
         }
         // The fifth gem: the finished picture fades in, the burst, and 1.5 s later the crown goes on.

@@ -2,6 +2,8 @@
 // spray's mist follows its nozzle and two seconds of spraying make the hair sparkle.
 #include "QueenRoomFixture.h"
 
+#include <algorithm>
+
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/mediator/GameOther.h"
@@ -29,10 +31,11 @@ TEST_F(QueenCurler, EachSideCurlsOnceAndTheCurlerComesBackEachTime) {
         ve::Vec2 finger;  // the curler's working end is 50 left of and 20 above the finger
         ve::Node* other;
         bool otherShown;  // the other side's spot, still straight or already curled
+        float copyShift;  // where the curler's copy works, beside the spot
     };
     const Side sides[] = {
-        {"right first", right, "liuhai2_2wanghou_dressup", "liuhai1_2wanghou_dressup", {492, 570}, left, true},
-        {"then left", left, "liuhai2_1wanghou_dressup", "liuhai1_1wanghou_dressup", {380, 570}, right, false},
+        {"right first", right, "liuhai2_2wanghou_dressup", "liuhai1_2wanghou_dressup", {492, 570}, left, true, -50},
+        {"then left", left, "liuhai2_1wanghou_dressup", "liuhai1_1wanghou_dressup", {380, 570}, right, false, 50},
     };
     for (const Side& side : sides) {
         SCOPED_TRACE(side.what);
@@ -42,15 +45,39 @@ TEST_F(QueenCurler, EachSideCurlsOnceAndTheCurlerComesBackEachTime) {
         EXPECT_GT(side.spot->getNumberOfRunningActions(), 0u);
         EXPECT_EQ(isShown(side.other), side.otherShown) << "a curled side shows no spot";
         const std::size_t clicks = effectTimes("tiedongxi.mp3").size();
+        ve::Node* player = salon()->getPlayerNode();
+        const std::vector<ve::Node*> before = player->getChildren();
+        const ve::Vec2 spotAt = side.spot->getPosition();
         slide(from, side.finger, 10);
         EXPECT_EQ(effectTimes("tiedongxi.mp3").size(), clicks + 1);
         EXPECT_EQ(salon()->getDropIcon(), nullptr) << "the curler left the hand for the curl";
         EXPECT_FALSE(isShown(right));
         EXPECT_FALSE(isShown(left));
+        const double upAt = now();
         up(side.finger);
         EXPECT_FALSE(isShown(curler));
+        // The curler's copy works beside the spot, 50 points outward of it (left of the right spot, right
+        // of the left one): down by 100 over 1 s and up again before the curl.
+        ve::Node* copy = nullptr;
+        for (ve::Node* child : player->getChildren())
+            if (std::find(before.begin(), before.end(), child) == before.end()) copy = child;
+        ASSERT_NE(copy, nullptr) << "no copy of the curler on the queen";
+        ASSERT_FALSE(effectTimes("tiedongxi.mp3").empty());
+        const double curlAt = effectTimes("tiedongxi.mp3").back();
+        const struct {
+            double after;
+            float down;
+        } path[] = {{0.5, 50}, {1.0, 100}, {1.5, 50}, {2.0, 0}};
+        for (const auto& p : path) {
+            runUntil(curlAt + p.after);
+            EXPECT_NEAR(copy->getPositionX(), spotAt.x + side.copyShift, 0.01) << p.after << " s after the curl";
+            EXPECT_NEAR(copy->getPositionY(), spotAt.y - p.down, 3) << p.after << " s after the curl";
+            if (p.after < 2) {
+                EXPECT_FALSE(isShown(node(std::string("liuhaidonghua/") + side.curled))) << "no curl before 2 s";
+            }
+        }
         // Down and up, then the curl: the curled picture fades in and she is pleased.
-        runFor(2.2);
+        runUntil(upAt + 2.2);
         EXPECT_TRUE(isShown(node(std::string("liuhaidonghua/") + side.curled)));
         runFor(0.6);
         EXPECT_TRUE(isShown(node("brows/kaixin_brows_wanghou_dressup")));

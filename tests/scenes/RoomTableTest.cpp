@@ -33,7 +33,11 @@ TEST_F(GameTest, ARoomAddedAsOneRecordOpensWithWhatItsRecordNames) {
     probe.interludeCard = "chahua2_velmora";
     probe.mainSceneFile = "liliaoshi.csb";
     probe.mainScaleMode = 0;
-    probe.create = [&room]() -> ButtonMediator* { return room = ProbeRoom::create(); };
+    int created = 0;
+    probe.create = [&room, &created]() -> ButtonMediator* {
+        ++created;
+        return room = ProbeRoom::create();
+    };
     probe.afterInterlude = [&cued](ButtonMediator* mediator) { cued = mediator; };
     probe.isRunning = [&room] { return room && room->isRunning(); };
     probe.flippedBackButton = true;
@@ -80,12 +84,13 @@ TEST_F(GameTest, ARoomAddedAsOneRecordOpensWithWhatItsRecordNames) {
 
     // The menu's restart clears what the record says and builds the same room again.
     openMenu();
-    ProbeRoom* first = room;
+    const std::size_t built = roomsBuilt().size();
     tapNode(MenuLayer::refreshMenuSprite);
     runFor(0.3);
     EXPECT_EQ(restarts, 1);
-    EXPECT_NE(room, first);
-    EXPECT_EQ(roomsBuilt().back(), 3);
+    // A second room made and built, counted rather than told by address (the new one may reuse the old's).
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(roomsBuiltSince(built), std::vector<int>{3});
 
     // Back to the selection; the probe is gone from the table once the built-in records are restored.
     closeCard();

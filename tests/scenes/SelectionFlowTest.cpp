@@ -132,7 +132,6 @@ TEST_F(GameTest, AreasCountInTheSceneFilesOrderWhateverTheirDepth) {
 
 TEST_F(GameTest, RoomSwitchShowsTheLoadingPictureOverTheOldRoomForAFifthOfASecond) {
     launchToSelection();
-    SelectScene* before = selection(game());
     chooseArea(0);
     // chooseArea waited for the build; go back and watch a switch frame by frame.
     closeCard();
@@ -151,7 +150,8 @@ TEST_F(GameTest, RoomSwitchShowsTheLoadingPictureOverTheOldRoomForAFifthOfASecon
     EXPECT_EQ(roomsBuilt().back(), 4);
     const double builtAt = events("room").back()["t"].get<double>();
     EXPECT_NEAR(builtAt - press, 0.2 + FRAME, FRAME + 1e-3);
-    EXPECT_NE(selection(game()), before);
+    // A selection built anew (the trace's room events, not its address, which the new one may reuse).
+    EXPECT_EQ(roomsBuilt(), (std::vector<int>{4, 1, 4}));
     EXPECT_TRUE(game()->getChildByTag(GameScene::TAG_MENU)->isVisible());
 }
 

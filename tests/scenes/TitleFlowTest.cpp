@@ -3,6 +3,8 @@
 #include "ProbeRoom.h"
 #include "support/GameTest.h"
 
+#include "engine/director/Director.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/app/GameScene.h"
 #include "game/app/StartScene.h"
@@ -49,6 +51,27 @@ TEST_F(GameTest, StartButtonIgnoresTouchesWhileGrowingThenPressesOnce) {
     EXPECT_EQ(scenes[2]["layer"], "GameScene");
     EXPECT_EQ(roomsBuilt(), std::vector<int>{4});
     EXPECT_EQ(audio.currentMusic(), "select.mp3");
+}
+
+TEST_F(GameTest, TitleInAWideWindowDrawsNothingBesideItsCanvas) {
+    // 1024 x 768: the canvas is scaled by 0.75 to 576 x 768 and centred, leaving 224 points each side, through
+    // which the girl and the fox slide in at 2.9 s.
+    launch("1024x768");
+    runUntil(2.9);
+    ve::RecordingRenderer recorder;
+    ve::Director::getInstance()->drawScene(recorder);
+    int beside = 0;
+    for (const ve::RecordingRenderer::Draw& draw : recorder.draws()) {
+        const ve::Rect box = draw.bounds();
+        if (box.getMinX() >= 224 - 0.5f && box.getMaxX() <= 800 + 0.5f) continue;
+        ++beside;
+        ASSERT_GE(draw.clipDepth, 1) << draw.fileName << " is drawn beside the canvas unclipped";
+        EXPECT_NEAR(draw.clip.getMinX(), 224, 0.01f) << draw.fileName;
+        EXPECT_NEAR(draw.clip.getMaxX(), 800, 0.01f) << draw.fileName;
+        EXPECT_NEAR(draw.clip.getMinY(), 0, 0.01f) << draw.fileName;
+        EXPECT_NEAR(draw.clip.getMaxY(), 768, 0.01f) << draw.fileName;
+    }
+    EXPECT_GT(beside, 0) << "nothing reached beyond the canvas at this moment";
 }
 
 TEST_F(GameTest, TitleShowsItsAnimationCentredAndQueuesTheIdleLoop) {

@@ -1,5 +1,6 @@
 #include "support/GameSession.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -367,6 +368,12 @@ std::vector<nlohmann::json> GameSession::events(const std::string& ev, const std
 std::vector<int> GameSession::roomsBuilt() const {
     std::vector<int> houses;
     for (const auto& line : events("room")) houses.push_back(line["house"].get<int>());
+    return houses;
+}
+
+std::vector<int> GameSession::roomsBuiltSince(std::size_t count) const {
+    std::vector<int> houses = roomsBuilt();
+    houses.erase(houses.begin(), houses.begin() + std::ptrdiff_t(std::min(count, houses.size())));
     return houses;
 }
 

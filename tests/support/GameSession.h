@@ -156,6 +156,10 @@ public:
                                        const std::string& value = {}) const;
     // The houses of the trace's room events, in order.
     std::vector<int> roomsBuilt() const;
+    // The houses of the room events after the first `count`: whether (and which) rooms were built anew
+    // since, which holds in every build where comparing a room's address with an earlier one's does not
+    // (the normal allocator hands a new room the freed address of the old).
+    std::vector<int> roomsBuiltSince(std::size_t count) const;
     int effectCount(const std::string& file) const;
 
     // The checks every run can end with. Empty when the running scene's dump parses and every node in

@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""A tour of the web build in headless Chromium (on demand, not part of the test run): each scene of the
+frame-timing table (bench/frame_scenes.txt: the title, the selection, each room once its card has gone and
+each room's busiest moment, reached by that scene's own touches) is played by touch events on a fresh page,
+with a screenshot at the end of the scene's window and the page's animation frames a second over it.
+
+  tests/browser/tour.py [--site build-web/site] [--out build-web/tour] [--only NAME ...]
+"""
+import argparse
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_test import HEIGHT, SEED, WIDTH, Failure, page_point, serve  # noqa: E402
+from devtools import Chromium  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENES = os.path.join(HERE, "..", "..", "bench", "frame_scenes.txt")
+START = "4.5 down 384 512; 4.55 up 384 512"
+
+COUNTER = """
+window.__tour = {frames: 0, start: performance.now(), running: true};
+(function count() {
+  if (!window.__tour.running) return;
+  window.__tour.frames++;
+  requestAnimationFrame(count);
+})();
+0
+"""
+
+
+def scenes(only):
+    for line in open(SCENES):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        name, start, end, script = line.split(None, 3)
+        if only and name not in only:
+            continue
+        events = []
+        if script != "-":
+            for event in script.replace("$START", START).split(";"):
+                parts = event.split()
+                if parts:
+                    events.append((float(parts[0]), parts[1], parts[2:]))
+        yield name, float(start), float(end), events
+
+
+def state(page):
+    return json.loads(page.evaluate("JSON.stringify(Module.state())"))
+
+
+def play(page, name, start, end, events, folder):
+    """Sends each event once the game's time has reached it, counts animation frames from START to END."""
+    finger_at = None
+    counting = False
+    fps = None
+    pending = list(events)
+    while True:
+        now = state(page)["time"]
+        if not counting and now >= start:
+            page.evaluate(COUNTER)
+            counting = True
+        while pending and pending[0][0] <= now:
+            _, kind, args = pending.pop(0)
+            if kind == "key":
+                page.call("Input.dispatchKeyEvent", type="keyDown", key="Escape", code="Escape",
+                          windowsVirtualKeyCode=27)
+                page.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape",
+                          windowsVirtualKeyCode=27)
+                continue
+            x, y = page_point((float(args[0]), float(args[1])))
+            if kind == "down":
+                page.touch("touchStart", [(x, y, 0)])
+                finger_at = (x, y)
+            elif kind == "move" and finger_at:
+                page.touch("touchMove", [(x, y, 0)])
+            elif kind == "up" and finger_at:
+                page.touch("touchEnd", [])
+                finger_at = None
+        if now >= end:
+            result = page.evaluate("window.__tour.running = false, "
+                                   "window.__tour.frames * 1000 / (performance.now() - window.__tour.start)")
+            fps = round(result, 1)
+            page.screenshot(os.path.join(folder, "tour-%s.png" % name))
+            return fps
+        time.sleep(0.004)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", default=os.path.join(HERE, "..", "..", "build-web", "site"))
+    parser.add_argument("--out", default=os.path.join(HERE, "..", "..", "build-web", "tour"))
+    parser.add_argument("--only", nargs="*")
+    options = parser.parse_args()
+    os.makedirs(options.out, exist_ok=True)
+    server = serve(options.site)
+    chromium = Chromium()
+    table = []
+    try:
+        page = chromium.page()
+        for domain in ("Runtime", "Log", "Page"):
+            page.call(domain + ".enable")
+        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        for name, start, end, events in scenes(options.only):
+            page.console.clear()
+            page.call("Page.navigate", url="http://127.0.0.1:%d/?seed=%d" % (server.server_address[1], SEED))
+            deadline = time.monotonic() + 60
+            while not page.evaluate("typeof Module === 'object' && Module.calledRun ? 1 : 0"):
+                if time.monotonic() > deadline:
+                    raise Failure("the page did not start")
+                time.sleep(0.02)
+            fps = play(page, name, start, end, events, options.out)
+            after = state(page)
+            errors = [text for level, text in page.console if level == "error"]
+            step = after.get("stepMs", {})
+            table.append({"scene": name, "fps": fps, "house": after.get("house"), "layer": after.get("layer"),
+                          "stepMs": step, "errors": errors})
+            print("%-16s %6.1f fps  step mean %5.2f ms worst %6.2f ms  house %s%s" % (
+                name, fps, step.get("mean", 0), step.get("worst", 0), after.get("house"),
+                ("  ERRORS: %s" % errors) if errors else ""), flush=True)
+    finally:
+        chromium.close()
+        server.shutdown()
+    with open(os.path.join(options.out, "tour.json"), "w") as f:
+        json.dump(table, f, indent=1)
+    return 1 if any(row["errors"] for row in table) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
