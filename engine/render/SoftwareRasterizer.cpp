@@ -214,6 +214,10 @@ struct TexelRun {
 // last few pixels, short of eight, are read under a mask from the texels, and from the picture whole
 // when the picture's memory reaches eight pixels on (`end`): the pixels past the run, under the mask's
 // clear texels, go back as they were.
+//
+// The mix takes the texel under alpha 255, so looking for opaque texels only saves work where there are
+// some: OPAQUE says whether to look.
+template <bool OPAQUE>
 __attribute__((target("avx2"))) void blendRunsOverAvx2(const TexelRun* runs, int n, const std::uint8_t* end) {
     const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -224,7 +228,7 @@ __attribute__((target("avx2"))) void blendRunsOverAvx2(const TexelRun* runs, int
         int i = 0;
         for (; i + 8 <= count; i += 8, out += 32, in += 32) {
             const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaMask), alphaMask)) == -1) {
+            if (OPAQUE && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaMask), alphaMask)) == -1) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), source);
                 continue;
             }
@@ -248,15 +252,19 @@ __attribute__((target("avx2"))) void blendRunsOverAvx2(const TexelRun* runs, int
 // "Over" along a row of texels one per pixel: as wide as the processor goes.
 inline void blendRowOver(std::uint8_t* out, const std::uint8_t* in, int count);
 
-// blendRowOver on each run; `end` is where the picture's memory ends.
-void blendRunsOver(const TexelRun* runs, int n, const std::uint8_t* end) {
+// blendRowOver on each run; `end` is where the picture's memory ends. `opaque`: whether the texels may
+// hold opaque ones (false only where it is known that they do not).
+void blendRunsOver(const TexelRun* runs, int n, const std::uint8_t* end, bool opaque) {
 #if defined(VELMORA_RASTER_AVX2)
     if (FOUR_AT_ONCE && cpu::has(cpu::Level::Avx2)) {
-        blendRunsOverAvx2(runs, n, end);
+        if (opaque)
+            blendRunsOverAvx2<true>(runs, n, end);
+        else
+            blendRunsOverAvx2<false>(runs, n, end);
         return;
     }
 #endif
-    (void)end;
+    (void)end, (void)opaque;
     for (int r = 0; r < n; ++r) blendRowOver(runs[r].out, runs[r].in, runs[r].count);
 }
 
@@ -1185,6 +1193,9 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
     const double least = tLo, beyond = tHi + 1.0;
     std::uint8_t* out = _pixels + std::size_t(y0) * pitch + std::size_t(x) * 4;
     const std::uint8_t* const end = _pixels + std::size_t(_height) * pitch;
+    // Such a shape with texel rows hides what is under it exactly when some of those rows hold opaque
+    // texels (a soft particle holds none).
+    const bool opaque = !shape.rows || shape.hides;
     constexpr int MAX_RUNS = 2 * BAND_ROWS;
     TexelRun runs[MAX_RUNS];
     int n = 0;
@@ -1195,7 +1206,7 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
         const double v = across + down * ((y + 0.5) - top);
         if (!(v >= least && v < beyond)) {
             // A rounding outside its texel rows at the edge: the general way.
-            blendRunsOver(runs, n, end);
+            blendRunsOver(runs, n, end, opaque);
             n = 0;
             RowSpan row;
             const std::int32_t* h = HIDDEN ? hidden + 2 * (y - hiddenTop) : nullptr;
@@ -1223,11 +1234,11 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
             drawn += std::uint64_t(e - f);
         }
         if (n + 2 > MAX_RUNS) {
-            blendRunsOver(runs, n, end);
+            blendRunsOver(runs, n, end, opaque);
             n = 0;
         }
     }
-    blendRunsOver(runs, n, end);
+    blendRunsOver(runs, n, end, opaque);
     _pixelsDrawn += drawn;
 }
 
