@@ -55,6 +55,17 @@ std::optional<Box> boxOf(const json& dump, const std::string& path) {
     return Box{w[0].get<float>(), w[1].get<float>(), w[2].get<float>(), w[3].get<float>()};
 }
 
+// A skeleton file of the pack, and one of its bones by name (null when it has none).
+json packSkeleton(const std::string& name) {
+    std::ifstream in(PACK + "/" + name + ".json");
+    return json::parse(in, nullptr, false);
+}
+json boneNamed(const json& skeleton, const std::string& name) {
+    for (const json& b : skeleton["bones"])
+        if (b["name"] == name) return b;
+    return json();
+}
+
 class PlaceholderLayoutTest : public testing::Test {
 protected:
     // One run of the program: start, the doctor's house, the card closed, the menu's photo button.
@@ -133,12 +144,9 @@ TEST_F(PlaceholderLayoutTest, SelectionHousesWithTheirPlatesAndTheMenuKeepClearO
 // The sign is a part of the selection's animation, so its box comes from the skeleton: its bone's
 // place from the window centre, its picture's size, widened by the most it sways.
 TEST_F(PlaceholderLayoutTest, SelectionSignSwaysBelowTheBannerAndAboveTheHouses) {
-    std::ifstream in(PACK + "/xuanzeyemian.json");
-    const json skeleton = json::parse(in, nullptr, false);
+    const json skeleton = packSkeleton("xuanzeyemian");
     ASSERT_FALSE(skeleton.is_discarded());
-    json bone;
-    for (const json& b : skeleton["bones"])
-        if (b["name"] == "sign") bone = b;
+    const json bone = boneNamed(skeleton, "sign");
     ASSERT_FALSE(bone.is_null());
     const json& picture = skeleton["skins"]["default"]["sign"]["sign"];
     float sway = 0;
@@ -247,12 +255,9 @@ TEST_F(RoomLayoutTest, TheWallClockKeepsClearOfTheMenuButton) {
     ASSERT_FALSE(screen.is_discarded());
     const json* clock = findNode(screen["root"], "SkeletonAnimation");
     ASSERT_NE(clock, nullptr);
-    std::ifstream in(PACK + "/zhongbiao.json");
-    const json skeleton = json::parse(in, nullptr, false);
+    const json skeleton = packSkeleton("zhongbiao");
     ASSERT_FALSE(skeleton.is_discarded());
-    json face;
-    for (const json& b : skeleton["bones"])
-        if (b["name"] == "face") face = b;
+    const json face = boneNamed(skeleton, "face");
     const json& picture = skeleton["skins"]["default"]["face"]["face"];
     const float cx = (*clock)["x"].get<float>() + face.value("x", 0.f), cy = (*clock)["y"].get<float>() + face.value("y", 0.f);
     const float half = picture["width"].get<float>() / 2;
