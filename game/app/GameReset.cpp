@@ -5,6 +5,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/PrintScreenManager.h"
 #include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/draw/DrawImageManager.h"
@@ -16,7 +17,6 @@
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
 #include "game/services/GameSoundManager.h"
-#include "game/app/PrintScreenManager.h"
 
 void GameReset::resetAll() {
     // The shell.

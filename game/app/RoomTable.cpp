@@ -7,6 +7,7 @@
 #include "game/mediator/ButtonMediator.h"
 #include "game/rooms/doctor/DoctorRoomRecord.h"
 #include "game/rooms/dressup/DressUpRoomRecord.h"
+#include "game/rooms/example/ExampleRoomRecord.h"
 #include "game/rooms/fox/FoxRoomRecord.h"
 #include "game/rooms/music/MusicRoomRecord.h"
 #include "game/rooms/queen/QueenRoomRecord.h"
@@ -59,6 +60,8 @@ void RoomTable::setRecord(RoomRecord record) { replacements()[int(record.room)] 
 void RoomTable::restoreBuiltIn() { replacements().clear(); }
 
 void RoomTable::resetClassState() {
+    // The example room is no built-in room, but its class-wide state joins the reset all the same.
+    if (const auto reset = exampleRoomRecord().resetClassState) reset();
     for (const RoomRecord& record : builtIn())
         if (record.resetClassState) record.resetClassState();
     for (const auto& [house, record] : replacements())

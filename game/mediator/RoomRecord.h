@@ -11,8 +11,8 @@
 
 class ButtonMediator;
 
-// The house numbers; 3 is reached by no flow.
-enum class Room : int { Queen = 0, DressUp = 1, Doctor = 2, Selection = 4, Music = 5, Fox = 6 };
+// The house numbers; 3 is reached by no flow of the game (the example room of docs/ROOMS.md uses it).
+enum class Room : int { Queen = 0, DressUp = 1, Doctor = 2, Example = 3, Selection = 4, Music = 5, Fox = 6 };
 
 struct RoomRecord {
     Room room = Room::Selection;

@@ -157,8 +157,8 @@ std::vector<FolderCycle> engineFolderCycles(const std::vector<Include>& includes
 }
 
 bool namesARoomsTool(const std::string& literal) {
-    // The rooms' suffixes (the doctor room's two spellings among them).
-    static const std::regex suffix(R"(_(dressup|liliaoshi|liaolishi|yueqi|dongwu)|wanghou_dressup)");
+    // The rooms' suffixes (the doctor room's two spellings among them, and the example room's).
+    static const std::regex suffix(R"(_(dressup|liliaoshi|liaolishi|yueqi|dongwu|yangli)|wanghou_dressup)");
     // Names of the rooms' tools and pictures that carry no suffix.
     static const std::set<std::string> bare = {"naiping", "baoshi", "gongju", "shutou", "shachong"};
     return std::regex_search(literal, suffix) || bare.count(literal) > 0;

@@ -8,6 +8,7 @@
 #include "engine/action/IntervalActions.h"
 #include "game/mediator/GameListIconMediator.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ItemListBuilder.h"
 #include "game/mediator/ListMediator.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameData.h"
@@ -81,40 +82,21 @@ std::string DressUpMediator::formatPicture(const std::string& pattern, int n) {
 
 void DressUpMediator::initListContent(int listType) {
     if (judgeListMove()) return;
-    GameData* data = GameData::getInstance();
-    data->listIconVector.clear();
-    data->listLockVector.clear();
-
     const bool rewardReady = ADManager::_isRewardCacheDone;
-    GameSoundManager::getInstance()->playEffect("jump.mp3");
+    ItemListBuilder builder(this);
     DropMediator::_curListType = listType;
 
     const std::vector<int>& locked = lockedItems(listType);
-    std::vector<ListIconMediator*> icons;
     const int count = itemCount(listType);
     for (int k = 0; k < count; ++k) {
-        const std::string picture = iconPicture(listType, k);
         const bool lockedNow = rewardReady && std::find(locked.begin(), locked.end(), k) != locked.end() &&
                                !isUnlocked(listType, k);
-        ve::Sprite* sprite = ve::Sprite::create(picture);
-        if (sprite) sprite->setName(picture);
-        GameListIconMediator* icon =
-            GameListIconMediator::initSprite(k, sprite, lockedNow ? ListIconMediator::LOCK_FILE : "", "", "2ban_dressup.png");
-        if (!icon) continue;
-        icon->setisvertical(true);
-        icons.push_back(icon);
-        data->listIconVector.pushBack(icon);
-        icon->setparentNode(this);
+        if (GameListIconMediator* icon = builder.add(k, iconPicture(listType, k), lockedNow, "2ban_dressup.png"))
+            icon->setisvertical(true);
     }
 
-    ListMediator* list = ListMediator::create();
-    if (!list || !_listArea) {
-        // Nothing will take over the references the icons hold for the strip.
-        for (ListIconMediator* icon : icons) icon->release();
-        return;
-    }
-    list->setListView(icons, true, _listArea->getContentSize(), false);
-    if (ListTableView* table = list->getTableView()) table->setIsScrolling(false);
+    ListMediator* list = builder.build(_listArea, true, false);
+    if (!list) return;
 
     if (count < kHintFromItems) {
         if (ListTableView* table = list->getTableView()) table->setIsScrolling(true);

@@ -24,7 +24,7 @@ const char* const kLogTag = "FoxMediator";
 FoxMediator::~FoxMediator() = default;
 
 void FoxMediator::onEnter() {
-    _stage = 0;
+    _stage = STAGE_SNOW;
     _strikeTicks = 0;
     _ropeCuts = 0;
     _logCount = 0;
@@ -117,19 +117,19 @@ void FoxMediator::updateItme(float) {
         node->runAction(ve::EaseBackOut::create(ve::MoveBy::create(1, -out)));
     };
     switch (_stage) {
-    case 0:
+    case STAGE_SNOW:
         if (ve::Node* broom = group("saojixue"))
             broom->runAction(ve::Sequence::create(
                 {ve::DelayTime::create(1),
                  ve::EaseBackOut::create(ve::MoveBy::create(1, ve::Vec2(600 * ws, 0)))}));
         break;
-    case 1:
+    case STAGE_ROPES:
         if (ve::Node* scissors = groupChild("jianshengzi", "jiandao_dongwu")) {
             scissors->setVisible(true);
             slideBack(scissors, ve::Vec2(-500 * ws, 0));
         }
         break;
-    case 2: {
+    case STAGE_FIRE: {
         // No tool can be picked up until the log slots have blinked.
         _childTouchMode = 1;
         if (_fox) _fox->runAction(ve::MoveBy::create(1, ve::Vec2(0, 100 * hs)));
@@ -168,7 +168,7 @@ void FoxMediator::updateItme(float) {
         }
         break;
     }
-    case 3: {
+    case STAGE_DRYING: {
         if (_fox) _fox->runAction(ve::MoveBy::create(1, ve::Vec2(0, -100 * hs)));
         ve::Node* fire = group("shenghuo");
         auto bringDryer = [this, fire, ws] {
@@ -191,7 +191,7 @@ void FoxMediator::updateItme(float) {
             bringDryer();
         break;
     }
-    case 4:
+    case STAGE_MILK:
         if (ve::Node* feeding = group("weishi")) {
             feeding->setVisible(true);
             slideBack(feeding, ve::Vec2(0, -400 * hs));

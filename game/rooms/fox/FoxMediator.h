@@ -69,6 +69,10 @@ public:
     void toolsFuncWeinai(ve::Touch* touch);
     void updateWeinai(float dt);
 
+    // The rescue's stages, in order: the stage whose tool group is called in next (getStage), and once
+    // all five are in, STAGE_ALL_IN.
+    enum Stage : int { STAGE_SNOW = 0, STAGE_ROPES, STAGE_FIRE, STAGE_DRYING, STAGE_MILK, STAGE_ALL_IN };
+
     // ---- what tests and the photo look at ----
     ve::Node* getUINode() const { return _uiNode; }
     ve::SkeletonAnimation* getFox() const { return _fox; }
@@ -120,7 +124,7 @@ private:
     ve::Node* _uiNode = nullptr;
     ve::SkeletonAnimation* _fox = nullptr;
     const ve::RegionAttachment* _headAttachment = nullptr;
-    int _stage = 0;
+    int _stage = STAGE_SNOW;
     float _strikeTicks = 0;
     int _ropeCuts = 0;
     int _logCount = 0;

@@ -1,6 +1,5 @@
 // Hair care's steps: the stroke table and the pictures of each step.
 #include "game/rooms/queen/HairState.h"
-#include "game/mediator/ToolNames.h"
 #include "game/rooms/queen/StateScenery.h"
 
 #include "engine/action/EaseActions.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Create.h"
 #include "game/mediator/GameOther.h"
 #include "game/mediator/SildeFunc.h"
+#include "game/mediator/ToolNames.h"
 
 namespace {
 

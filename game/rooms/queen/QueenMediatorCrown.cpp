@@ -4,9 +4,9 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ToolNames.h"
 #include "game/rooms/queen/QueenMediator.h"
 #include "game/rooms/queen/WangguanState.h"
-#include "game/mediator/ToolNames.h"
 #include "game/services/GameSoundManager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "game/mediator/GameOther.h"
-#include "game/rooms/queen/QueenMediator.h"
 #include "game/mediator/ToolNames.h"
+#include "game/rooms/queen/QueenMediator.h"
 
 namespace {
 const char* const kKinds[3] = {"zhengchang", "kaixin", "shengqi"};

@@ -8,9 +8,10 @@
 #include "engine/input/Touch.h"
 #include "game/mediator/GameListIconMediator.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ItemListBuilder.h"
 #include "game/mediator/ListMediator.h"
-#include "game/rooms/queen/QueenMediator.h"
 #include "game/mediator/ToolNames.h"
+#include "game/rooms/queen/QueenMediator.h"
 #include "game/services/ADManager.h"
 #include "game/services/GameData.h"
 #include "game/services/GameEffectLayer.h"
@@ -126,38 +127,21 @@ void QueenMediator::initListContent(int listType) {
         return;
 
     GameData* data = GameData::getInstance();
-    data->listIconVector.clear();
-    data->listLockVector.clear();
     const bool rewardReady = ADManager::_isRewardCacheDone;
-    GameSoundManager::getInstance()->playEffect("jump.mp3");
+    ItemListBuilder builder(this);
     _curListType = listType;
 
-    std::vector<ListIconMediator*> items;
     if (listType == kListEarrings || listType == kListCrowns) {
         for (int k = 0; k < kItemCount; ++k) {
-            const std::string picture = iconPicture(listType, k);
             const bool locked = listType == kListCrowns && rewardReady &&
                                 std::find(_crownLockItems.begin(), _crownLockItems.end(), k) != _crownLockItems.end() &&
                                 !(std::size_t(k) < data->wangguanADVector.size() && data->wangguanADVector[std::size_t(k)]);
-            ve::Sprite* sprite = ve::Sprite::create(picture);
-            if (sprite) sprite->setName(picture);
-            GameListIconMediator* item =
-                GameListIconMediator::initSprite(k, sprite, locked ? ListIconMediator::LOCK_FILE : "", "", "");
-            if (!item) continue;
-            items.push_back(item);
-            data->listIconVector.pushBack(item);
-            item->setparentNode(this);
+            builder.add(k, iconPicture(listType, k), locked, "");
         }
     }
 
-    ListMediator* list = ListMediator::create();
-    if (!list || !_listArea) {
-        // Nothing takes over the references the items hold for the strip.
-        for (ListIconMediator* item : items) item->release();
-        return;
-    }
-    list->setListView(items, true, _listArea->getContentSize(), true);
-    if (ListTableView* table = list->getTableView()) table->setIsScrolling(false);
+    ListMediator* list = builder.build(_listArea, true, true);
+    if (!list) return;
 
     // The scroll hint: the list shows its end, then runs back to its start.
     _isListHintPending = true;

@@ -1,6 +1,6 @@
 // The salon's rules for touches, as the framework's routing asks for them (RoomHooks), answered from
 // the questions below, which the salon (and a test stand-in) answers from its state.
-//   every touch        the hand mirror may follow the finger (queenDecodeJingziMove)
+//   every touch        a touch away from the open rack folds it away (queenDecodeJingziMove)
 //   child-touch mode   touches are refused rather than handed to the child path
 //   before the tray    during the two clip steps of hair care (step 7 or 12, first index) and during the
 //                      gem game (head type 2) the room's own touch began decides

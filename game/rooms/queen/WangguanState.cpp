@@ -1,6 +1,5 @@
 // The gem game's pictures and count.
 #include "game/rooms/queen/WangguanState.h"
-#include "game/mediator/ToolNames.h"
 #include "game/rooms/queen/StateScenery.h"
 
 #include "engine/action/EaseActions.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Create.h"
 #include "engine/director/Director.h"
 #include "game/mediator/GameOther.h"
+#include "game/mediator/ToolNames.h"
 
 namespace {
 // The crown without its gems (1) and finished (2).
