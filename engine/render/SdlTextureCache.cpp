@@ -4,13 +4,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/TexelRows.h"
+#include "engine/scene/PictureDecoder.h"
 #include "engine/scene/Texture2D.h"
 
 namespace ve {
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, bool smooth) : _renderer(renderer), _smooth(smooth) {}
 
-SdlTextureCache::SdlTextureCache() : _copies(true) {}
+SdlTextureCache::SdlTextureCache() : _copies(true) {
+    // Pictures decoded from now on come with their rows summed up, worked out on the decoder's workers.
+    PictureDecoder::setSummary(&summariseTexelRows);
+}
 
 SdlTextureCache::~SdlTextureCache() { clear(); }
 
@@ -63,6 +67,13 @@ SdlTextureCache::Entry* SdlTextureCache::use(const Texture2D& texture) {
         entry.rows.clear();
         entry.copy.rows = nullptr;
         entry.rowsWanted = _copies && steady;
+        // A picture just decoded may have come with its rows summed up already.
+        std::uint64_t summaryVersion = 0;
+        const std::vector<std::int32_t>& summary = texture.getDecodedSummary(summaryVersion);
+        if (_copies && summaryVersion == entry.version && texelRowsFromSummary(summary, pixels.getHeight(), entry.rows)) {
+            entry.copy.rows = entry.rows.data();
+            entry.rowsWanted = false;
+        }
     }
     // A picture that has stopped changing is summed up after all.
     if (_copies && !entry.copy.rows && _frame - entry.versionFrame >= STEADY_FRAMES) entry.rowsWanted = true;

@@ -5,8 +5,9 @@
 // each texture it has a copy of, so that at the end of a frame it can tell a texture nobody else
 // holds any more and free both at once (replacing a texture many times a second leaves no copies
 // behind); an entry not drawn for KEEP_FRAMES frames is freed too. For the software rasteriser the cache
-// also knows what each texel row holds (TexelRows), worked out once per version, except for textures
-// that change every few frames, where that would cost more than it saves.
+// also knows what each texel row holds (TexelRows), worked out once per version (for a picture file, by the
+// decoder's workers as they decode it), except for textures that change every few frames, where that
+// would cost more than it saves.
 #pragma once
 #include <cstdint>
 #include <unordered_map>

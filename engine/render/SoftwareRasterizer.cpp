@@ -902,8 +902,10 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
     if (!shape.rectangle)
         for (int i = 0; i < count; ++i) shape.edges[i] = Edge(*corners[i], *corners[(i + 1) % count]);
 
+    // Every field a shape of this kind reads is set below (the slot is reused, so the rest may hold an
+    // earlier shape's values): s and t are set per row, the colour steps only for varying colour.
     Span& span = shape.span;
-    span = Span{};
+    span.tint = Color4B();
     bool textured = texture && texture->rgba && texture->width > 0 && texture->height > 0;
     span.texels = textured ? texture->rgba : WHITE_TEXEL;
     int texWidth = textured ? texture->width : 1, texHeight = textured ? texture->height : 1;
@@ -1094,8 +1096,9 @@ void SoftwareRasterizer::fillRowsAround(const Shape& shape, int y0, int y1, cons
         int opaqueFrom = 0, opaqueTo = 0;
     } above;
     const std::size_t pitch = std::size_t(_pitch);
+    static constexpr std::int32_t NONE_HIDDEN[2] = {0, 0};
     for (int y = y0; y < y1; ++y) {
-        const std::int32_t* h = hidden + 2 * (y - hiddenTop);
+        const std::int32_t* h = hidden ? hidden + 2 * (y - hiddenTop) : NONE_HIDDEN;
         const RowSpan* row = kept ? &kept[y - hiddenTop] : &computed;
         if (kept ? row->count <= 0 : !rowOf(shape, y, computed)) {
             above.valid = false;
@@ -1146,6 +1149,14 @@ void SoftwareRasterizer::fillRowsAround(const Shape& shape, int y0, int y1, cons
 // rowOf and fillRowAround do, without their general cases. `hidden` holds the rows' hidden columns from
 // the row `hiddenTop` on.
 void SoftwareRasterizer::fillTexelRows(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
+    if (hidden)
+        fillTexelRowsOf<true>(shape, y0, y1, hidden, hiddenTop);
+    else
+        fillTexelRowsOf<false>(shape, y0, y1, hidden, hiddenTop);
+}
+
+template <bool HIDDEN>
+void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
     // Locals throughout, as the stores below could otherwise alias the shape and force reloads.
     const Span& span = shape.span;
     const int x = shape.rectX, count = shape.rectCount;
@@ -1159,39 +1170,46 @@ void SoftwareRasterizer::fillTexelRows(const Shape& shape, int y0, int y1, const
     // Plane::at(x + 0.5, y + 0.5) as it sums: the part across first, the same for every row.
     const Plane& plane = shape.t;
     const double across = plane.origin + plane.dx * ((x + 0.5) - plane.x0), down = plane.dy, top = plane.y0;
-    std::uint8_t* const first = _pixels + std::size_t(x) * 4;
+    const double least = tLo, beyond = tHi + 1.0;
+    std::uint8_t* out = _pixels + std::size_t(y0) * pitch + std::size_t(x) * 4;
     const std::uint8_t* const end = _pixels + std::size_t(_height) * pitch;
     constexpr int MAX_RUNS = 2 * BAND_ROWS;
     TexelRun runs[MAX_RUNS];
     int n = 0;
     std::uint64_t drawn = 0;
-    for (int y = y0; y < y1; ++y) {
-        const std::int32_t* h = hidden + 2 * (y - hiddenTop);
+    for (int y = y0; y < y1; ++y, out += pitch) {
         // Inside [tLo, tHi + 1) (tLo is never negative) the texel row is the whole part, as toFixed() and
         // wholePart() would find it.
         const double v = across + down * ((y + 0.5) - top);
-        if (!(v >= tLo && v < tHi + 1.0)) {
+        if (!(v >= least && v < beyond)) {
             // A rounding outside its texel rows at the edge: the general way.
             blendRunsOver(runs, n, end);
             n = 0;
             RowSpan row;
-            if (rowOf(shape, y, row)) fillRowAround(shape, row, y, h[0], h[1]);
+            const std::int32_t* h = HIDDEN ? hidden + 2 * (y - hiddenTop) : nullptr;
+            if (rowOf(shape, y, row)) fillRowAround(shape, row, y, h ? h[0] : 0, h ? h[1] : 0);
             continue;
         }
         const int t = int(v);
         int f = from, e = to;
         if (texelRows) {
             // Within [0, count] as stepsReading() clamps, which only matters where nothing is left.
-            f = std::max(f, texelRows[t].firstShown - c0);
-            e = std::min(e, texelRows[t].lastShown - c0 + 1);
-            if (texelRows[t].firstShown < 0 || f >= e) continue;
+            const TexelRow& shown = texelRows[t];
+            f = std::max(f, shown.firstShown - c0);
+            e = std::min(e, shown.lastShown - c0 + 1);
+            if (shown.firstShown < 0 || f >= e) continue;
         }
-        const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
-        std::uint8_t* out = first + std::size_t(y) * pitch;
         const std::uint8_t* in = texels + std::size_t(t) * texelPitch;
-        if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
-        if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
-        drawn += std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
+        if constexpr (HIDDEN) {
+            const std::int32_t* h = hidden + 2 * (y - hiddenTop);
+            const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
+            if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
+            if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
+            drawn += std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
+        } else {
+            runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, e - f};
+            drawn += std::uint64_t(e - f);
+        }
         if (n + 2 > MAX_RUNS) {
             blendRunsOver(runs, n, end);
             n = 0;
@@ -1314,15 +1332,19 @@ void SoftwareRasterizer::drawBand(int bandTop, int bandEnd, const std::uint32_t*
     if (_bandRows.size() < BAND_ROWS * shapes) _bandRows.resize(BAND_ROWS * shapes);
     std::int32_t* covered = _hidden.data() + 2 * BAND_ROWS * shapes;
     std::fill(covered, covered + 2 * BAND_ROWS, 0);
+    // The shapes after the last one that hides anything have nothing hidden (particles over a room).
+    std::size_t hiddenFrom = shapes;
     for (std::size_t j = shapes; j-- > 0;) {
         const Shape& shape = _queue[std::size_t(_bandShapes[j])];
         const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
         std::int32_t* before = _hidden.data() + 2 * BAND_ROWS * j;
         RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
         if (!shape.hides) {
-            std::copy(covered + 2 * (y0 - bandTop), covered + 2 * (y1 - bandTop), before + 2 * (y0 - bandTop));
+            if (hiddenFrom < shapes)
+                std::copy(covered + 2 * (y0 - bandTop), covered + 2 * (y1 - bandTop), before + 2 * (y0 - bandTop));
             continue;
         }
+        if (hiddenFrom == shapes) hiddenFrom = j;
         for (int y = y0; y < y1; ++y) {
             std::int32_t* c = covered + 2 * (y - bandTop);
             before[2 * (y - bandTop)] = c[0];
@@ -1349,10 +1371,13 @@ void SoftwareRasterizer::drawBand(int bandTop, int bandEnd, const std::uint32_t*
     for (std::size_t j = 0; j < shapes; ++j) {
         const Shape& shape = _queue[std::size_t(_bandShapes[j])];
         const int y0 = std::max(bandTop, shape.firstRow), y1 = std::min(bandEnd, shape.endRow);
-        const std::int32_t* hidden = _hidden.data() + 2 * BAND_ROWS * j;
+        // A shape after the last that hides has nothing hidden: its rows of _hidden were not written.
+        static constexpr std::int32_t NONE_HIDDEN[2 * BAND_ROWS] = {};
+        const bool hasHidden = hiddenFrom < shapes && j <= hiddenFrom;
+        const std::int32_t* hidden = hasHidden ? _hidden.data() + 2 * BAND_ROWS * j : NONE_HIDDEN;
         const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
         if (shape.rowOfTexels && shape.sameColumnsWithin) {
-            fillTexelRows(shape, y0, y1, hidden, bandTop);
+            fillTexelRows(shape, y0, y1, hasHidden ? hidden : nullptr, bandTop);
             continue;
         }
         fillRowsAround(shape, y0, y1, hidden, bandTop, shape.hides ? rows : nullptr);

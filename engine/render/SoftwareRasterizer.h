@@ -112,7 +112,10 @@ private:
     // when given, its span as worked out before (likewise).
     void fillRowsAround(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop,
                         const RowSpan* kept);
+    // With `hidden` null nothing is hidden.
     void fillTexelRows(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop);
+    template <bool HIDDEN>
+    void fillTexelRowsOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop);
     void clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo);
 
     std::uint8_t* _pixels;

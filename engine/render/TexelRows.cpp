@@ -87,4 +87,26 @@ void scanTexelRows(const std::uint8_t* rgba, int width, int height, std::vector<
     for (int y = 0; y < height; ++y) rows[std::size_t(y)] = scanRow(rgba + std::size_t(y) * std::size_t(width) * 4, width);
 }
 
+void summariseTexelRows(const std::uint8_t* rgba, int width, int height, std::vector<std::int32_t>& out) {
+    out.clear();
+    if (!rgba || width <= 0 || height <= 0) return;
+    out.reserve(std::size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const SoftwareRasterizer::TexelRow row = scanRow(rgba + std::size_t(y) * std::size_t(width) * 4, width);
+        out.insert(out.end(), {row.firstShown, row.lastShown, row.opaqueFirst, row.opaqueLast});
+    }
+}
+
+bool texelRowsFromSummary(const std::vector<std::int32_t>& summary, int height,
+                          std::vector<SoftwareRasterizer::TexelRow>& rows) {
+    rows.clear();
+    if (height <= 0 || summary.size() != std::size_t(height) * 4) return false;
+    rows.resize(std::size_t(height));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::int32_t* r = summary.data() + 4 * y;
+        rows[y] = {r[0], r[1], r[2], r[3]};
+    }
+    return true;
+}
+
 } // namespace ve

@@ -11,6 +11,12 @@
 
 namespace ve {
 
+namespace {
+std::atomic<PictureDecoder::Summary> summaryWanted{nullptr};
+}
+
+void PictureDecoder::setSummary(Summary summary) { summaryWanted.store(summary); }
+
 // One picture's decode. State moves Parked or Queued → Running → Done; whoever moves it to Running
 // (a worker, or the main thread wanting the pixels first) does the decode.
 class PictureDecoder::Job : public Texture2D::PendingPixels, public std::enable_shared_from_this<PictureDecoder::Job> {
@@ -28,11 +34,15 @@ public:
     // Called by whoever claimed the job.
     void run() {
         std::vector<std::uint8_t> rgba;
+        std::vector<std::int32_t> summary;
         int w = 0, h = 0;
         const bool ok = PngCodec::decode(_bytes.data(), _bytes.size(), rgba, w, h);
+        if (ok)
+            if (const Summary summarise = summaryWanted.load()) summarise(rgba.data(), w, h, summary);
         std::lock_guard<std::mutex> lock(_mutex);
         _ok = ok;
         _rgba = std::move(rgba);
+        _summary = std::move(summary);
         _width = w, _height = h;
         _bytes = {};
         _state = State::Done;
@@ -62,6 +72,11 @@ public:
         }
     }
 
+    void takeSummary(std::vector<std::int32_t>& out) override {
+        std::lock_guard<std::mutex> lock(_mutex);
+        out = std::move(_summary);
+    }
+
     bool take(Image& image) override {
         if (claim()) run();
         std::unique_lock<std::mutex> lock(_mutex);
@@ -80,6 +95,7 @@ private:
     std::condition_variable _done;
     std::vector<std::uint8_t> _bytes;
     std::vector<std::uint8_t> _rgba;
+    std::vector<std::int32_t> _summary;
     int _width = 0, _height = 0;
     bool _ok = false;
     State _state;

@@ -31,6 +31,11 @@ public:
     // or when first wanted if `parked`. `name` is for the log line of a picture that does not decode.
     std::shared_ptr<Texture2D::PendingPixels> decode(const std::string& name, std::vector<std::uint8_t> bytes,
                                                      bool parked);
+    // Something a renderer wants worked out from every picture's pixels as they are made, on the
+    // worker that makes them (a summary of its rows, say): rgba, width, height in, the summary out. It
+    // must be a plain function of the pixels; none (the default) works nothing out.
+    using Summary = void (*)(const std::uint8_t* rgba, int width, int height, std::vector<std::int32_t>& out);
+    static void setSummary(Summary summary);
     // Parked decodes not begun yet (a renderer looks for their textures only while there are some).
     std::size_t parkedCount() const;
     unsigned workerCount() const { return _workerCount; }

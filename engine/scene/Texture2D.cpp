@@ -72,7 +72,11 @@ const Image& Texture2D::getPixels() const {
         _pending = nullptr;
         RefPtr<Image> pixels = adopt(new Image());
         // A picture that cannot be decoded keeps its size and shows nothing.
-        if (pending->take(*pixels)) _image = std::move(pixels);
+        if (pending->take(*pixels)) {
+            _image = std::move(pixels);
+            pending->takeSummary(_summary);
+            _summaryVersion = _version;
+        }
     }
     return _image ? *_image : noPixels();
 }

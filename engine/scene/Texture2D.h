@@ -28,11 +28,14 @@ public:
 
     // Pixels still to come: take() waits for them and moves them into `image`; false when they could
     // not be made (the deliverer has said why). start() asks for work not begun yet to begin now.
+    // takeSummary() hands over what a renderer asked to have worked out from the pixels as they were
+    // made (see PictureDecoder::setSummary), if anything.
     class PendingPixels {
     public:
         virtual ~PendingPixels() = default;
         virtual bool take(Image& image) = 0;
         virtual void start() {}
+        virtual void takeSummary(std::vector<std::int32_t>&) {}
     };
 
     Texture2D() = default;
@@ -62,6 +65,12 @@ public:
     std::uint64_t getVersion() const { return _version; }
     // Unique for the life of the process, for renderer caches keyed by texture.
     std::uint64_t getUniqueId() const { return _uniqueId; }
+    // What the decoder worked out from the pixels it made (empty if nothing), valid while the version is
+    // the one it came with: `version` says which.
+    const std::vector<std::int32_t>& getDecodedSummary(std::uint64_t& version) const {
+        version = _summaryVersion;
+        return _summary;
+    }
 
     // Tells the pixel readers that the pixels are about to change.
     void willChange();
@@ -82,6 +91,8 @@ private:
 
     mutable RefPtr<Image> _image;
     mutable std::shared_ptr<PendingPixels> _pending;
+    mutable std::vector<std::int32_t> _summary;
+    mutable std::uint64_t _summaryVersion = 0;
     int _width = 0, _height = 0;
     std::uint64_t _version = 0;
     std::uint64_t _uniqueId = 0;

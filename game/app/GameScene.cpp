@@ -50,6 +50,19 @@ void prefetchRoomPictures(int house) {
     if (room.withInterlude) AnimeLayer::prefetchPictures(room.interludeCard);
 }
 
+// What the room's own code loads as it is built (its trays and skeletons) begins decoding a frame later,
+// with the loading picture, so that the tap's frame does not read every file at once.
+void prefetchRoomCodePictures(int house) {
+    ve::TextureCache& cache = ve::TextureCache::getInstance();
+    for (const char* file : RoomTable::record(house).aheadFiles) {
+        const std::string name(file);
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, ".atlas") == 0)
+            cache.prefetchAtlasPages(name);
+        else
+            for (const std::string& picture : ve::SceneFileReader::pictureNames(name)) cache.prefetch(picture);
+    }
+}
+
 } // namespace
 
 ve::Scene* GameScene::createScene(int house, bool refresh) {
@@ -152,6 +165,7 @@ void GameScene::setLoading(ve::Node* parent, int house, float delay) {
 void GameScene::delayUpdate(float) {
     setMenuButtonVisiable(false);
     unschedule(kDelayKey);
+    prefetchRoomCodePictures(_houseIndex);
     ve::Node* parent = _loadingParent ? _loadingParent : this;
     if (ve::Sprite* loading = ve::Sprite::create(kLoadingPicture)) {
         const ve::Size win = ve::Director::getInstance()->getWinSize();

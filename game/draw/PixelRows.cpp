@@ -148,19 +148,16 @@ VELMORA_AVX2 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from
 }
 
 VELMORA_AVX2 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes) {
-    const __m256i zero = _mm256_setzero_si256(), fifth = _mm256_set1_epi16(13108);
+    const __m256i weights = _mm256_set1_epi16(0x0203), fifth = _mm256_set1_epi16(13108);
     std::int64_t b = 0;
     for (; b + 32 <= bytes; b += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + b));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + b));
-        // (3a + 2d) × 13108 >> 16 in 16-bit lanes, as clearBlend; the unpacks and the pack keep to each
-        // 128-bit half, so the bytes come back in order.
-        const __m256i aLo = _mm256_unpacklo_epi8(a, zero), aHi = _mm256_unpackhi_epi8(a, zero);
-        const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
-        const __m256i lo = _mm256_mulhi_epu16(
-            _mm256_add_epi16(_mm256_add_epi16(aLo, _mm256_slli_epi16(aLo, 1)), _mm256_slli_epi16(dLo, 1)), fifth);
-        const __m256i hi = _mm256_mulhi_epu16(
-            _mm256_add_epi16(_mm256_add_epi16(aHi, _mm256_slli_epi16(aHi, 1)), _mm256_slli_epi16(dHi, 1)), fifth);
+        // (3a + 2d) × 13108 >> 16 in 16-bit lanes, as clearBlend: each byte of a beside its byte of d,
+        // then one multiply-and-add of the pair by (3, 2) (at most 1275, no saturation). The unpacks
+        // and the pack keep to each 128-bit half, so the bytes come back in order.
+        const __m256i lo = _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, d), weights), fifth);
+        const __m256i hi = _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, d), weights), fifth);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + b), _mm256_packus_epi16(lo, hi));
     }
     for (; b < bytes; ++b) to[b] = std::uint8_t((std::uint32_t(3u * to[b] + 2u * from[b]) * 13108u) >> 16);

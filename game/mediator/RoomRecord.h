@@ -6,6 +6,7 @@
 // Deliberately absent: what happens inside a room (its mediator).
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "game/mediator/ToolTable.h"
 
@@ -30,6 +31,9 @@ struct RoomRecord {
     // window, 1 covers it); none loads nothing.
     const char* mainSceneFile = nullptr;
     int mainScaleMode = 1;
+    // The scene files (.csb) and skeleton atlases (.atlas) the room's own code loads as it is built,
+    // whose pictures begin decoding at the switch's tap so that its first frame finds them decoded.
+    std::vector<const char*> aheadFiles = {};
 
     // A new room mediator (in the release pool), or none when it could not be made.
     std::function<ButtonMediator*()> create = nullptr;

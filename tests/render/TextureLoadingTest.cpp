@@ -15,6 +15,8 @@
 #include "engine/io/PngCodec.h"
 #include "engine/io/SceneFileReader.h"
 #include "engine/render/DecodeAhead.h"
+#include "engine/render/SdlTextureCache.h"
+#include "engine/render/TexelRows.h"
 #include "engine/scene/PictureDecoder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -183,6 +185,40 @@ TEST_F(TextureLoading, APictureAskedForAheadDecodesThenAndItsLoadTakesIt) {
     EXPECT_EQ(countLogs("absent.png"), 1u) << "a name known to fail is not read again";
 }
 
+
+// A software renderer's cache asks the decoder to sum up each picture's rows as it decodes it, so a
+// picture drawn for the first time has them at once, even in a frame whose own summing up is spent; what
+// comes is what summing up the pixels would give.
+TEST_F(TextureLoading, PicturesDecodedForTheRasteriserComeWithTheirRowsSummedUp) {
+    auto ends = [](int x, int y) { return ve::Color4B(9, 9, 9, x < y % 4 ? 0 : x > 12 ? 128 : 255); };
+    writeBytes("rows.png", pngOf(16, 6, ends));
+    ve::RefPtr<ve::Texture2D> spender = rt::solidTexture(1100, 1000, ve::Color4B(1, 2, 3, 255));
+    ve::SdlTextureCache cache;
+    ASSERT_NE(cache.getCopy(*spender)->rows, nullptr) << "the frame's summing up spent on the first picture";
+
+    ve::Texture2D* picture = ve::TextureCache::getInstance().addImage("rows.png");
+    ASSERT_NE(picture, nullptr);
+    const ve::SoftwareRasterizer::Texture* copy = cache.getCopy(*picture);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->rows, nullptr) << "came with the decode";
+    std::vector<ve::SoftwareRasterizer::TexelRow> expected;
+    ve::scanTexelRows(copy->rgba, 16, 6, expected);
+    for (int y = 0; y < 6; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(copy->rows[y].firstShown, expected[std::size_t(y)].firstShown);
+        EXPECT_EQ(copy->rows[y].lastShown, expected[std::size_t(y)].lastShown);
+        EXPECT_EQ(copy->rows[y].opaqueFirst, expected[std::size_t(y)].opaqueFirst);
+        EXPECT_EQ(copy->rows[y].opaqueLast, expected[std::size_t(y)].opaqueLast);
+    }
+    EXPECT_EQ(copy->rows[5].firstShown, 1);
+    EXPECT_EQ(copy->rows[5].opaqueLast, 12);
+
+    // A new version of the pixels is not what was summed up: summed up again in its own time.
+    std::vector<std::uint8_t> opaque(16 * 6 * 4, 255);
+    picture->updateRegion(0, 0, 16, 6, opaque.data());
+    EXPECT_EQ(cache.getCopy(*picture)->rows, nullptr);
+    ve::PictureDecoder::setSummary(nullptr);
+}
 
 // A room left behind: its pictures go once nothing holds them, and come back from the file when asked
 // for again; pictures still held, read ahead and not yet asked for (until the next purge), kept, or

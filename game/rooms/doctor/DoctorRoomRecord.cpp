@@ -10,6 +10,7 @@ RoomRecord doctorRoomRecord() {
         .backdropFile = "bg_liliaoshi.csb",
         .interludeCard = "chahua1_velmora",
         .mainSceneFile = "liliaoshi.csb",
+        .aheadFiles = {"liliaoshi_ui.csb", "diandi_liliaoshi.csb", "zhongbiao.atlas", "chuanglian.atlas"},
         .create = []() -> ButtonMediator* { return MedicalMediator::create(); },
         // The room opens as soon as it is built; the card leaves it nothing to start.
         .afterInterlude = nullptr,

@@ -12,6 +12,7 @@ RoomRecord dressUpRoomRecord() {
         .backdropFile = "bg_dressup.csb",
         .interludeCard = "chahua3_velmora",
         .mainSceneFile = "dressup.csb",
+        .aheadFiles = {"dressup_ui.csb", "dressup_jiazi.csb"},
         .create = []() -> ButtonMediator* { return DressUpMediator::create(); },
         .isRunning = [] { return DressUpMediator::dressupMediatorInstance != nullptr; },
         .resetClassState = [] { DressUpMediator::dressupMediatorInstance = nullptr; },

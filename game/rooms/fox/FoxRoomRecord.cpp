@@ -10,6 +10,7 @@ RoomRecord foxRoomRecord() {
         .backdropFile = "bg_dongwu.csb",
         .interludeCard = "chahua5_velmora",
         .mainSceneFile = "dongwu_jixue.csb",
+        .aheadFiles = {"dongwu_ui.csb", "jiejiudongwu_huli.atlas"},
         .create = []() -> ButtonMediator* { return FoxMediator::create(); },
         // The fox gets up once the card has gone.
         .afterInterlude =

@@ -10,6 +10,7 @@ RoomRecord musicRoomRecord() {
         .backdropFile = "bg_yueqi.csb",
         .interludeCard = "chahua2_velmora",
         .mainSceneFile = "yueqi.csb",
+        .aheadFiles = {"yueqi_ui.csb"},
         .create = []() -> ButtonMediator* { return MusicMediator::create(); },
         // The drum kit waits off screen until the card has gone.
         .afterInterlude =

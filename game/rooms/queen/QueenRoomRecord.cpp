@@ -11,6 +11,7 @@ RoomRecord queenRoomRecord() {
         .interludeCard = "chahua4_velmora",
         .mainSceneFile = "wanghou_dressup.csb",
         .mainScaleMode = 0,
+        .aheadFiles = {"wanghou_dressup_ui.csb", "wanghou_dressup_ui2.csb", "lazhu.atlas"},
         .create = []() -> ButtonMediator* { return QueenMediator::create(); },
         .isRunning = [] { return QueenMediator::makeupMediatorInstance != nullptr; },
         .resetClassState = [] { QueenMediator::resetClassState(); },
