@@ -31,7 +31,7 @@ public:
     bool init() override;
 
     // ---- added after ButtonMediator's, in slot order ----
-    // 0 no step state, 1 hair care running, 2 crown gem game running.
+    // One of QueenRouting::HeadType: no step state, hair care running, the crown's gem game running.
     virtual int getHeadType() const;
     virtual void setHeadType(int type);
     virtual SildeFunc* getSildeFunc() const;
@@ -164,7 +164,7 @@ private:
     ve::Node* _wornCrown = nullptr;
     bool _isCrownPlacing = false;
     ve::Node* _eyeFrames[3] = {nullptr, nullptr, nullptr};
-    int _headType = 0;
+    int _headType = HEAD_NONE;
     SildeFunc* _sildeFunc = nullptr;
     // Also a child of the room (tag 50) while it runs; held here so it can never dangle.
     ve::RefPtr<FuncState> _funcState;
