@@ -84,9 +84,14 @@ public:
     void shutouOver();
 
     // ---- face, candle, guides, menu ----
-    // Kinds: 0 normal, 1 happy, 2 cross. Moods: 0 cross, 1 normal, 2 happy.
+    // The pictures of brows and mouth, in the order of their names' words (zhengchang, kaixin, shengqi).
+    enum FaceKind : int { FACE_NORMAL = 0, FACE_HAPPY = 1, FACE_CROSS = 2 };
+    // The queen's moods, from worst to best.
+    enum Mood : int { MOOD_CROSS = 0, MOOD_NORMAL = 1, MOOD_HAPPY = 2 };
+    // One of FaceKind.
     void changeBrows(int kind);
     void changeMouth(int kind);
+    // One of Mood: brows and mouth of the matching kind.
     void changeFace(int mood);
     void updateFace(float dt);
     void updateStar(float dt);
