@@ -1,6 +1,7 @@
 // One painting tick: a full batch of brush dabs (100, or 50 in cover mode) of radius 30 on a 512 × 512
 // picture, texture refresh and the frame's end (the release pool drained, as the director does) included,
-// beside a memcpy of the bytes that tick writes.
+// beside a memcpy of the same rows of the same pictures that tick paints (spanCopyOfTick, the floor each
+// mode is held to) and of the bytes it writes as one block.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Sprite.h"
 #include "game/draw/DrawImageManager.h"
+#include "game/draw/DrawWalk.h"
 
 namespace {
 
@@ -116,7 +118,42 @@ void paintStroke(benchmark::State& state) {
 }
 BENCHMARK(paintStroke)->Arg(DRAWTYPE_COPY)->Arg(DRAWTYPE_COVER)->Arg(DRAWTYPE_CLEAR)->Unit(benchmark::kMicrosecond);
 
-// The floor: copying the bytes one tick writes (100 dabs, the copy and clear batch).
+// The floor of each tick: a memcpy of the rows the tick paints, the same rows of the same two pictures
+// (the draw picture's into the init picture's), walked as the tick walks them (the same look-ahead), for
+// the same dabs: what moving those bytes costs, with nothing worked out on them. Each mode's tick over
+// this is its distance from the memory's speed.
+void spanCopyOfTick(benchmark::State& state) {
+    const auto type = DRAWTYPE(state.range(0));
+    const std::size_t batch = type == DRAWTYPE_COVER ? 50 : 100;
+    auto [manager, sprite] = makePainter(type, false);
+    ve::Image* init = manager->getInitImage();
+    const ve::Image* draw = manager->getDrawImage();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(RADIUS, SIZE - RADIUS);
+    std::vector<DrawRect> rects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rects.clear();
+        for (std::size_t i = 0; i < batch; ++i) rects.push_back(DrawImageManager::dabAround(ve::Vec2(coord(rng), coord(rng)), RADIUS));
+        state.ResumeTiming();
+        std::uint8_t* to = init->getData();
+        const std::uint8_t* from = draw->getData();
+        const auto length = std::int64_t(draw->getDataLen());
+        drawwalk::forEachRowAhead(rects, init->getWidth(), init->getHeight(), RADIUS, to, from, length,
+                                  [&](const DrawRect&, const drawwalk::Span& span) {
+                                      const std::int64_t n = drawwalk::pixelsWithin(span, length);
+                                      if (n > 0) std::memcpy(to + span.index, from + span.index, std::size_t(4 * n));
+                                  });
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
+    }
+    sprite->release();
+    manager->release();
+}
+BENCHMARK(spanCopyOfTick)->Arg(DRAWTYPE_COPY)->Arg(DRAWTYPE_COVER)->Arg(DRAWTYPE_CLEAR)->Unit(benchmark::kMicrosecond);
+
+// The bytes one tick writes copied as one block (100 dabs, the copy and clear batch): the floor as it
+// was first measured, hotter in the cache than any tick is.
 void memcpyOfTickBytes(benchmark::State& state) {
     const std::size_t bytes = std::size_t(state.range(0)) * pixelsPerDab() * 4;
     std::vector<std::uint8_t> from(bytes, 1), to(bytes);

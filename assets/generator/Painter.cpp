@@ -182,8 +182,12 @@ void drawPerson(const Ctx& k) {
     const float r = k.w * 0.26f, hy = k.Y(0.2f);
     const bool eyes = k.opt("eyes", 1.f) > 0;
     if (k.opt("hair", 1.f) > 0) k.body(ellipse(k.cx(), hy + r * 0.3f, r * 1.25f, r * 1.35f), k.acc);
-    k.body(polygon({{k.cx() - r * 0.5f, k.Y(0.38f)}, {k.cx() + r * 0.5f, k.Y(0.38f)}, {k.X(0.92f), k.Y(0.98f)},
-                    {k.X(0.08f), k.Y(0.98f)}}));
+    // "body" 0: only neck, arms and head, for a figure whose clothes are pictures of their own.
+    if (k.opt("body", 1.f) > 0)
+        k.body(polygon({{k.cx() - r * 0.5f, k.Y(0.38f)}, {k.cx() + r * 0.5f, k.Y(0.38f)}, {k.X(0.92f), k.Y(0.98f)},
+                        {k.X(0.08f), k.Y(0.98f)}}));
+    else
+        k.body(roundRect(k.cx() - r * 0.25f, hy + r * 0.8f, r * 0.5f, r * 0.6f, r * 0.1f), SKIN);
     k.body(capsule({k.X(0.25f), k.Y(0.45f)}, {k.X(0.12f), k.Y(0.72f)}, k.w * 0.06f), SKIN);
     k.body(capsule({k.X(0.75f), k.Y(0.45f)}, {k.X(0.88f), k.Y(0.72f)}, k.w * 0.06f), SKIN);
     drawFace(k, k.cx(), hy, r, eyes, SKIN);
@@ -216,10 +220,13 @@ void drawNecklace(const Ctx& k) {
 }
 
 void drawEarring(const Ctx& k) {
+    // "apart" 1 hangs the pair at the box's two ends, where a picture as wide as the face puts them
+    // under the ears; the drops keep to the box's height however wide it is.
+    const float apart = k.opt("apart", 0.f), r = std::min(k.w * 0.14f, k.h * 0.2f);
     for (int side = 0; side < 2; ++side) {
-        const float cx = side ? k.X(0.78f) : k.X(0.22f);
-        k.fill(ring(circle(cx, k.Y(0.16f), k.w * 0.08f), k.o), shade(k.col, 0.7f));
-        k.body(drop(k, cx, k.Y(0.3f), k.w * 0.14f, k.h * 0.6f));
+        const float cx = apart > 0 ? (side ? k.x + k.w - r : k.x + r) : (side ? k.X(0.78f) : k.X(0.22f));
+        k.fill(ring(circle(cx, k.Y(0.16f), r * 0.55f), k.o), shade(k.col, 0.7f));
+        k.body(drop(k, cx, k.Y(0.3f), r, k.h * 0.6f));
     }
 }
 
@@ -550,9 +557,13 @@ void drawArrow(const Ctx& k) {
 }
 
 void drawCross(const Ctx& k) {
-    k.body(circle(k.cx(), k.cy(), k.m() * 0.48f), Color4B(255, 255, 255, 255));
-    k.fill(capsule({k.X(0.3f), k.Y(0.3f)}, {k.X(0.7f), k.Y(0.7f)}, k.m() * 0.07f), k.col);
-    k.fill(capsule({k.X(0.7f), k.Y(0.3f)}, {k.X(0.3f), k.Y(0.7f)}, k.m() * 0.07f), k.col);
+    // A label at the bottom gets the lower part of the box to itself.
+    const bool labelled = !k.s.label.empty() && k.s.labelAt == "bottom";
+    const float h = labelled ? k.h * 0.72f : k.h, m = std::min(k.w, h), cx = k.cx(), cy = k.y + h * 0.5f;
+    k.body(circle(cx, cy, m * 0.48f), Color4B(255, 255, 255, 255));
+    const float d = m * 0.2f;
+    k.fill(capsule({cx - d, cy - d}, {cx + d, cy + d}, m * 0.07f), k.col);
+    k.fill(capsule({cx + d, cy - d}, {cx - d, cy + d}, m * 0.07f), k.col);
 }
 
 void drawLock(const Ctx& k) {
@@ -622,7 +633,7 @@ void drawBar(const Ctx& k) { k.body(roundRect(k.x, k.y, k.w, k.h, k.m() * 0.5f))
 
 void drawMagnifier(const Ctx& k) {
     k.body(capsule({k.X(0.62f), k.Y(0.62f)}, {k.X(0.95f), k.Y(0.95f)}, k.m() * 0.08f), k.acc);
-    k.fill(circle(k.X(0.4f), k.Y(0.4f), k.m() * 0.36f), Color4B(210, 236, 255, 200));
+    k.fill(circle(k.X(0.4f), k.Y(0.4f), k.m() * 0.36f), Color4B(210, 236, 255, 60));  // clear enough to read through
     k.fill(ring(circle(k.X(0.4f), k.Y(0.4f), k.m() * 0.36f), k.o * 2), k.col);
 }
 

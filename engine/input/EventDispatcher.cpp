@@ -4,6 +4,7 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/director/Director.h"
@@ -169,6 +170,15 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) const 
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& location) {
+    // No screen gives a point that is not finite; from a broken host it would turn every position the
+    // game works out from the finger into NaN. A new touch there is dropped; a touch in flight stays
+    // where it last was.
+    if (!std::isfinite(location.x) || !std::isfinite(location.y)) {
+        const auto active = _touches.find(touchId);
+        if (phase == TouchPhase::BEGAN || active == _touches.end()) return;
+        continueTouch(phase, touchId, active->second->touch.getLocation());
+        return;
+    }
     if (phase == TouchPhase::BEGAN) {
         beginTouch(touchId, location);
     } else {

@@ -49,7 +49,12 @@ FileUtils& FileUtils::getInstance() {
     return *instance;
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& folders) { _searchPaths = folders; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
+    _searchPaths = folders;
+    _refused.clear();
+}
+
+bool FileUtils::noteRefusal(const std::string& path) const { return _refused.insert(path).second; }
 
 void FileUtils::addSearchPath(const std::string& folder, bool front) {
     if (folder.empty()) return;
@@ -82,8 +87,9 @@ std::optional<Bytes> readAsset(const FileUtils& files, const std::string& name) 
     Bytes bytes;
     const WholeFile::Result result = WholeFile::read(path, bytes);
     if (result == WholeFile::Result::OK) return bytes;
-    // A file that is there but refused says why; the caller's own line then names what it was loading.
-    if (result != WholeFile::Result::MISSING)
+    // A file that is there but refused says why, once however often it is asked for (a picture is looked
+    // at ahead of drawing and again when drawn); the caller's own line then names what it was loading.
+    if (result != WholeFile::Result::MISSING && files.noteRefusal(path))
         log::enginef("asset file %s %s; not read", name.c_str(), WholeFile::describe(result).c_str());
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
+    // New folders start a new run: files refused before may be told about again.
     void setSearchPaths(const std::vector<std::string>& folders);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
     void addSearchPath(const std::string& folder, bool front = false);
@@ -25,11 +27,15 @@ public:
     std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& name) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
+    // True the first time a path is refused (so its log line is written once).
+    bool noteRefusal(const std::string& path) const;
+
     // The built-in pack beside the program ("assets" next to the executable, else the build's folder).
     static std::string builtinAssetFolder();
 
 private:
     std::vector<std::string> _searchPaths;
+    mutable std::set<std::string> _refused;
 };
 
 } // namespace ve

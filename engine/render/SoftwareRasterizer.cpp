@@ -683,23 +683,17 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
+// The fields every shape's rows read come first and the flags beside them, so that a small shape's
+// drawing touches few cache lines (a frame of particles keeps more shapes than the cache holds); the
+// edges and colour planes, which only turned or shaded shapes read, come last.
 struct SoftwareRasterizer::Shape {
-    Edge edges[4];
     int count = 0;
     int firstRow = 0, endRow = 0;  // rows drawn, within the clip
     // An upright rectangle covers the same columns on every row: `rectX`, `rectCount` (0: none).
-    bool rectangle = false;
     int rectX = 0, rectCount = 0;
+    bool rectangle = false;
     // And when its texture's columns do not change down the rows, every row starts at the same one.
     bool sameColumns = false, sameColumnsWithin = false, sameColumnsSteady = false;
-    std::uint64_t sameS = 0;
-    double clipLeft = 0, clipRight = 0;
-    Plane s, t, colour[4];
-    Shade shade = Shade::Plain;
-    Blend blend = Blend::Over;
-    Span span{};
-    SpanFunction fillExact = nullptr, fillClamped = nullptr;
-    const TexelRow* rows = nullptr;
     // Clear texels leave a pixel as it was under this blend, so a row's clear ends need no drawing.
     bool skipsClear = false;
     // Opaque texels write their own colour whatever was under them: this shape hides what it covers
@@ -709,6 +703,16 @@ struct SoftwareRasterizer::Shape {
     bool rowOfTexels = false;
     // Every row reads its texel row across the same columns, and opaque texels come out as they are.
     bool repeatsRows = false;
+    Shade shade = Shade::Plain;
+    Blend blend = Blend::Over;
+    std::uint64_t sameS = 0;
+    const TexelRow* rows = nullptr;
+    Plane t, s;
+    Span span{};
+    SpanFunction fillExact = nullptr, fillClamped = nullptr;
+    double clipLeft = 0, clipRight = 0;
+    Edge edges[4];
+    Plane colour[4];
 };
 
 // What a queued shape was made from: the same key and the same clear, the same pixels.

@@ -25,13 +25,15 @@ void DrawClearManager::onDrawClearImage(std::int32_t x, std::int32_t y) {
 void DrawClearManager::drawClearData() {
     Pass pass;
     if (!beginPass(pass)) return;
-    const bool wide = pixelrows::hasWideRows();
+    const bool wide = pixelrows::hasWideRows(), avx2 = !wide && pixelrows::hasAvx2Rows();
     bool changed = false;
     drawwalk::forEachRowAhead(_batchRects, pass.width, pass.height, getRadius(), pass.init, pass.draw, pass.drawLength, [&](const DrawRect&, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
         if (n <= 0) return;
         if (wide)
             pixelrows::clearRun(pass.init + span.index, pass.draw + span.index, 4 * n);
+        else if (avx2)
+            pixelrows::clearRunAvx2(pass.init + span.index, pass.draw + span.index, 4 * n);
         else
             pixelrules::clearBlendRow(pass.init + span.index, pass.draw + span.index, 4 * n);
         changed = true;

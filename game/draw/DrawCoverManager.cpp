@@ -77,7 +77,7 @@ void DrawCoverManager::drawCoverData() {
     const std::int32_t radius = getRadius();
     const CoverTables& tables = coverTables(radius);
     const std::int64_t side = tables.side;
-    const bool wide = pixelrows::hasWideRows();
+    const bool wide = pixelrows::hasWideRows(), avx2 = !wide && pixelrows::hasAvx2Rows();
     bool changed = false;
     drawwalk::forEachRowAhead(_batchRects, pass.width, pass.height, radius, pass.init, pass.draw, pass.drawLength, [&](const DrawRect& rect, const drawwalk::Span& span) {
         const std::int64_t n = drawwalk::pixelsWithin(span, pass.drawLength);
@@ -94,11 +94,14 @@ void DrawCoverManager::drawCoverData() {
             const float* weight = tables.rowWeight.data() + at;
             std::uint8_t* to = pass.init + span.index;
             const std::uint8_t* from = pass.draw + span.index;
+            // Strictly inside a brush's circle the weight is within 0..0.2.
+            const bool clamp = !(rect.isRound && radius > 0);
             if (wide) {
-                // Strictly inside a brush's circle the weight is within 0..0.2.
-                const bool clamp = !(rect.isRound && radius > 0);
                 pixelrows::coverRun(to, from, keep, weight, n, clamp);
                 p = n;
+            } else if (avx2) {
+                p = pixelrows::coverEights(to, from, keep, weight, n, clamp, pass.init + pass.initLength,
+                                           pass.draw + pass.drawLength);
             }
             for (; p + 8 <= n; p += 8) pixelrules::blendEightPixels(to + 4 * p, from + 4 * p, keep + p, weight + p);
             for (; p + 4 <= n; p += 4) pixelrules::blendFourPixelsVector(to + 4 * p, from + 4 * p, keep + p, weight + p);

@@ -90,9 +90,11 @@ void DrawImageManager::forgetSprite(ve::Sprite* sprite) {
     _isTouchEnd = true;
 }
 
-void DrawImageManager::decodePointVector(const ve::Vec2& p) {
-    const float r = float(getRadius());
-    _pendingRects.push_back(rectAround(p, r, r, true));
+void DrawImageManager::decodePointVector(const ve::Vec2& p) { _pendingRects.push_back(dabAround(p, getRadius())); }
+
+DrawRect DrawImageManager::dabAround(const ve::Vec2& p, std::int32_t radius) {
+    const float r = float(radius);
+    return rectAround(p, r, r, true);
 }
 
 void DrawImageManager::decodeLineVector(const ve::Vec2& p, bool acrossX) {

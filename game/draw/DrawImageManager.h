@@ -27,6 +27,8 @@ public:
     void forgetSprite(ve::Sprite* sprite);
     // One dab around the point.
     void decodePointVector(const ve::Vec2& point);
+    // The rectangle of that dab for a brush of `radius`.
+    static DrawRect dabAround(const ve::Vec2& point, std::int32_t radius);
     // One strip through the point: across x (lying along x) or along y.
     void decodeLineVector(const ve::Vec2& point, bool acrossX);
 

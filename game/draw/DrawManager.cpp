@@ -89,6 +89,7 @@ bool DrawManager::beginPass(Pass& pass) {
     pass.draw = draw->getData();
     pass.width = init->getWidth();
     pass.height = init->getHeight();
+    pass.initLength = std::int64_t(init->getDataLen());
     pass.drawLength = std::int64_t(draw->getDataLen());
     pass.range = getRangeImage();
     pass.rangeSameSize = pass.range && pass.range->getWidth() == pass.width && pass.range->getHeight() == pass.height;

@@ -64,7 +64,7 @@ protected:
         const ve::Image* range = nullptr;
         bool rangeSameSize = false;  // a mask of the init picture's size shares its byte index
         int width = 0, height = 0;
-        std::int64_t drawLength = 0;
+        std::int64_t initLength = 0, drawLength = 0;
     };
     // Clears the change mark and reads the pictures; false when there is nothing to paint with. Whoever
     // is about to draw the init image's pixels is told they change.

@@ -90,10 +90,91 @@ VELMORA_WIDE void clearRun(std::uint8_t* to, const std::uint8_t* from, std::int6
         _mm256_mask_storeu_epi8(to + b, m, clearThirtyTwo(a, d));
     }
 }
+
+#define VELMORA_AVX2 __attribute__((target("avx2")))
+
+bool hasAvx2Rows() { return ve::cpu::has(ve::cpu::Level::Avx2); }
+
+namespace {
+
+// coverByte in 256-bit registers: eight pixels, a pixel a lane. No fused multiply-add in this target,
+// so each product and the sum round one by one, as blendPixel's do.
+template <int SHIFT>
+VELMORA_AVX2 inline __m256i coverByteAvx2(__m256i init, __m256i draw, __m256 keep, __m256 weight, bool clamp) {
+    __m256i a, d;
+    if constexpr (SHIFT == 0) {
+        a = _mm256_and_si256(init, _mm256_set1_epi32(0xFF)), d = _mm256_and_si256(draw, _mm256_set1_epi32(0xFF));
+    } else if constexpr (SHIFT == 24) {
+        a = _mm256_srli_epi32(init, 24), d = _mm256_srli_epi32(draw, 24);
+    } else {
+        const __m256i byteOf = _mm256_add_epi8(
+            _mm256_setr_epi32(int(0x80808000u), int(0x80808004u), int(0x80808008u), int(0x8080800Cu), int(0x80808000u),
+                              int(0x80808004u), int(0x80808008u), int(0x8080800Cu)),
+            _mm256_set1_epi32(SHIFT / 8));
+        a = _mm256_shuffle_epi8(init, byteOf), d = _mm256_shuffle_epi8(draw, byteOf);
+    }
+    __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(a), keep), _mm256_mul_ps(_mm256_cvtepi32_ps(d), weight));
+    if (clamp) v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    return _mm256_slli_epi32(_mm256_cvttps_epi32(v), SHIFT);
+}
+
+} // namespace
+
+namespace {
+
+// Eight pixels: each byte's result is below 256, so the four shifted results do not overlap.
+VELMORA_AVX2 inline void coverEight(std::uint8_t* to, const std::uint8_t* from, __m256 k, __m256 w, bool clamp) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i low = _mm256_or_si256(coverByteAvx2<0>(a, d, k, w, clamp), coverByteAvx2<8>(a, d, k, w, clamp));
+    const __m256i high = _mm256_or_si256(coverByteAvx2<16>(a, d, k, w, clamp), coverByteAvx2<24>(a, d, k, w, clamp));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(low, high));
+}
+
+} // namespace
+
+VELMORA_AVX2 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
+                                      std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd) {
+    std::int64_t p = 0;
+    for (; p + 8 <= n; p += 8) coverEight(to + 4 * p, from + 4 * p, _mm256_loadu_ps(keep + p), _mm256_loadu_ps(weight + p), clamp);
+    if (p == n || to + 4 * p + 32 > toEnd || from + 4 * p + 32 > fromEnd) return p;
+    // Past the run each pixel keeps all of itself and takes none of the draw picture: a × 1 + d × 0 is
+    // a exactly, so those bytes go back as they were.
+    const __m256i inRun = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(n - p)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256 k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), _mm256_maskload_ps(keep + p, inRun), _mm256_castsi256_ps(inRun));
+    const __m256 w = _mm256_maskload_ps(weight + p, inRun);
+    coverEight(to + 4 * p, from + 4 * p, k, w, clamp);
+    return n;
+}
+
+VELMORA_AVX2 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes) {
+    const __m256i zero = _mm256_setzero_si256(), fifth = _mm256_set1_epi16(13108);
+    std::int64_t b = 0;
+    for (; b + 32 <= bytes; b += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + b));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + b));
+        // (3a + 2d) × 13108 >> 16 in 16-bit lanes, as clearBlend; the unpacks and the pack keep to each
+        // 128-bit half, so the bytes come back in order.
+        const __m256i aLo = _mm256_unpacklo_epi8(a, zero), aHi = _mm256_unpackhi_epi8(a, zero);
+        const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+        const __m256i lo = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_add_epi16(aLo, _mm256_slli_epi16(aLo, 1)), _mm256_slli_epi16(dLo, 1)), fifth);
+        const __m256i hi = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_add_epi16(aHi, _mm256_slli_epi16(aHi, 1)), _mm256_slli_epi16(dHi, 1)), fifth);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + b), _mm256_packus_epi16(lo, hi));
+    }
+    for (; b < bytes; ++b) to[b] = std::uint8_t((std::uint32_t(3u * to[b] + 2u * from[b]) * 13108u) >> 16);
+}
 #else
 bool hasWideRows() { return false; }
 void coverRun(std::uint8_t*, const std::uint8_t*, const float*, const float*, std::int64_t, bool) {}
 void clearRun(std::uint8_t*, const std::uint8_t*, std::int64_t) {}
+bool hasAvx2Rows() { return false; }
+std::int64_t coverEights(std::uint8_t*, const std::uint8_t*, const float*, const float*, std::int64_t, bool,
+                         const std::uint8_t*, const std::uint8_t*) {
+    return 0;
+}
+void clearRunAvx2(std::uint8_t*, const std::uint8_t*, std::int64_t) {}
 #endif
 
 } // namespace pixelrows

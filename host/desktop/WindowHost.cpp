@@ -93,6 +93,7 @@ public:
     void run();
     // Frame time counts from now (the launch's own time is no frame's).
     void startClock() { _last = SDL_GetPerformanceCounter(); }
+    void setFixedFrameTime(float seconds) { _fixedFrameTime = seconds; }
     bool writeScreenshot(const std::string& path);
     void scriptedTouch(ve::EventDispatcher::TouchPhase phase, const ve::Vec2& point);
     int fingersDown() const { return _input.fingersDown(); }
@@ -111,6 +112,7 @@ private:
     DesktopHostBridge& _bridge;
     WindowInput _input;
     std::uint64_t _last;          // performance counter at the start of the last frame
+    float _fixedFrameTime = 0;    // when above 0, every step advances the game by this much
     bool _drawing = false;        // the window's renderer holds this frame's scene
     bool _overlayDrawn = false;   // a screenshot has drawn this frame's overlay already
 };
@@ -170,7 +172,7 @@ bool WindowLoop::step() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double dt = std::min(double(now - _last) / double(SDL_GetPerformanceFrequency()), MAX_FRAME_TIME);
     _last = now;
-    frame(float(dt));
+    frame(_fixedFrameTime > 0 ? _fixedFrameTime : float(dt));
     return true;
 }
 
@@ -312,6 +314,8 @@ WindowHost::~WindowHost() {
 bool WindowHost::step() { return _state->loop->step(); }
 
 int WindowHost::fingersDown() const { return _state->loop->fingersDown(); }
+
+void WindowHost::setFixedFrameTime(float seconds) { _state->loop->setFixedFrameTime(seconds); }
 
 void WindowHost::run() { _state->loop->run(); }
 

@@ -32,6 +32,9 @@ public:
     int status() const;
     // Game fingers on the window now (the mouse's and the touch screen's).
     int fingersDown() const;
+    // Every step advances the game by exactly this much instead of the time that passed (0: real time), so
+    // a tool replaying timed touches meets the frames a headless run has.
+    void setFixedFrameTime(float seconds);
 
 private:
     struct State;

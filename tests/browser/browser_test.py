@@ -3,8 +3,9 @@
 and touches play from the title through the room selection into the doctor's room, past its card, and through
 one tool step (the thermometer into the mouth). Each moment's frame is compared with the native headless
 program's screenshot of the same touches at the same game times: the drawing code is the same, so the pixels
-match closely. Also checked: a two-finger touch reaches the game as two fingers, Escape is the back key, the
-sound runs after the first touch, and the console has no error. Writes its screenshots and figures (time to
+match closely. Also checked: a two-finger touch reaches the game as two fingers, the photo panel's save is a
+download named as on the desktop and its mail a mail link, a hidden tab is the background, Escape is the back
+key, the sound runs after the first touch, and the console has no error. Writes its screenshots and figures (time to
 the title, animation frames a second while a tool is dragged around the room, the site's size) to --out.
 
   browser_test.py --site build-web/site --velmora build/host/desktop/velmora --out DIR
@@ -15,6 +16,8 @@ import functools
 import http.server
 import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import threading
@@ -163,6 +166,67 @@ def two_fingers(game):
         raise Failure("after both fingers lifted the game still had %s" % state)
 
 
+def tap(game, point, settle):
+    page, (x, y) = game.page, page_point(point)
+    page.touch("touchStart", [(x, y, 0)])
+    time.sleep(0.05)
+    page.touch("touchEnd", [])
+    game.wait_until(game.state()["time"] + settle)
+
+
+def photo_panel(game, downloads, folder):
+    """The menu's photo button opens the panel; its save button hands the picture to the browser as a download
+    named as on the desktop, its mail button opens a mail link (with the picture downloaded beside it)."""
+    page = game.page
+    page.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    tap(game, (50, 854), 1.0)   # the menu opens
+    tap(game, (52, 571), 1.5)   # its photo button: the panel
+    deadline = time.monotonic() + 10
+    while game.state().get("top") != "PrintScreen":
+        if time.monotonic() > deadline:
+            raise Failure("the menu's photo button opened no photo panel: %s" % game.state())
+        time.sleep(0.05)
+    page.screenshot(os.path.join(folder, "browser-photo-panel.png"))
+    tap(game, (603, 70), 1.0)   # save
+    page.screenshot(os.path.join(folder, "browser-photo-saved.png"))
+    deadline = time.monotonic() + 10
+    saved = []
+    while time.monotonic() < deadline and not saved:
+        saved = [f for f in os.listdir(downloads) if re.fullmatch(r"Velmora Tales \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png", f)]
+        time.sleep(0.1)
+    if not saved:
+        raise Failure("saving a picture downloaded nothing named like a desktop picture: %s" % os.listdir(downloads))
+    with open(os.path.join(downloads, saved[0]), "rb") as f:
+        if f.read(8) != b"\x89PNG\r\n\x1a\n":
+            raise Failure("the downloaded picture %s is no PNG" % saved[0])
+    tap(game, (165, 70), 1.0)   # mail
+    link = page.evaluate("Module.lastMailLink || ''")
+    if not link.startswith("mailto:?subject=A%20picture%20from%20Velmora%20Tales"):
+        raise Failure("mailing a picture opened no mail link (%r)" % link)
+    tap(game, (738, 994), 1.0)  # close the panel
+    return saved[0]
+
+
+HIDE_SCRIPT = """
+Object.defineProperty(document, 'hidden', {value: %s, configurable: true});
+Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});
+document.dispatchEvent(new Event('visibilitychange'));
+0
+"""
+
+
+def background(game):
+    """A hidden tab is the game in the background: the director stops at once; shown again, it goes on."""
+    page = game.page
+    page.evaluate(HIDE_SCRIPT % ("true", "hidden"))
+    hidden = game.state()
+    page.evaluate(HIDE_SCRIPT % ("false", "visible"))
+    time.sleep(0.3)
+    shown = game.state()
+    if hidden.get("animating") is not False or shown.get("animating") is not True:
+        raise Failure("hiding and showing the tab: animating %s then %s" % (hidden.get("animating"), shown.get("animating")))
+
+
 FPS_SCRIPT = """
 new Promise((done) => {
   let frames = 0;
@@ -275,6 +339,8 @@ def main():
             print("browser test: %s is not built (%s missing); run ./scripts/web.sh build" % (options.site, name))
             return 1
     os.makedirs(options.out, exist_ok=True)
+    shutil.rmtree(os.path.join(options.out, "downloads"), ignore_errors=True)
+    os.makedirs(os.path.join(options.out, "downloads"))
     figures = {"siteBytes": site_size(options.site)}
     server = serve(options.site)
     chromium = Chromium(options.chromium)
@@ -291,6 +357,8 @@ def main():
         deadline = opened + 60
         while True:
             ready = page.evaluate("typeof Module === 'object' && Module.calledRun ? 1 : 0")
+            if ready and "secondsToLogo" not in figures:
+                figures["secondsToLogo"] = round(time.monotonic() - opened, 3)
             if ready and game.state().get("layer") == "StartScene":
                 figures["secondsToTitle"] = round(time.monotonic() - opened, 3)
                 break
@@ -315,6 +383,11 @@ def main():
         except Failure as e:
             failures.append(str(e))
         game.wait_until(game.state()["time"] + 4)  # the thermometer back in its tray
+        for check in (lambda: photo_panel(game, os.path.join(options.out, "downloads"), options.out), lambda: background(game)):
+            try:
+                check()
+            except Failure as e:
+                failures.append(str(e))
         figures["framesPerSecondDragging"] = round(frames_per_second(game), 1)
 
         page.call("Input.dispatchKeyEvent", type="keyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)

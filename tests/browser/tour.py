@@ -2,7 +2,10 @@
 """A tour of the web build in headless Chromium (on demand, not part of the test run): each scene of the
 frame-timing table (bench/frame_scenes.txt: the title, the selection, each room once its card has gone and
 each room's busiest moment, reached by that scene's own touches) is played by touch events on a fresh page,
-with a screenshot at the end of the scene's window and the page's animation frames a second over it.
+with a screenshot at the end of the scene's window. The page runs frames of exactly 1/60 s (?frames=fixed) and
+pauses just before each frame that has touches due, so they land on the frames a headless run delivers them;
+where no touch falls in the scene's window the page's animation frames a second over it are counted too. The
+main thread's time per frame is reported for every scene.
 
   tests/browser/tour.py [--site build-web/site] [--out build-web/tour] [--only NAME ...]
 """
@@ -52,41 +55,72 @@ def state(page):
     return json.loads(page.evaluate("JSON.stringify(Module.state())"))
 
 
-def play(page, name, start, end, events, folder):
-    """Sends each event once the game's time has reached it, counts animation frames from START to END."""
-    finger_at = None
-    counting = False
-    fps = None
-    pending = list(events)
+def send(page, kind, args, fingers):
+    if kind == "key":
+        page.call("Input.dispatchKeyEvent", type="keyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        return
+    if kind not in ("down", "move", "up"):
+        return  # pause and resume: the tour leaves the tab shown
+    x, y = page_point((float(args[0]), float(args[1])))
+    finger = int(args[2]) if len(args) > 2 else 0
+    if kind == "down":
+        fingers[finger] = (x, y)
+    elif finger not in fingers:
+        return
+    elif kind == "move":
+        fingers[finger] = (x, y)
+    else:
+        del fingers[finger]
+    points = [(fx, fy, f) for f, (fx, fy) in sorted(fingers.items())]
+    page.touch({"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[kind], points)
+
+
+def wait_paused(page, limit=60):
+    deadline = time.monotonic() + limit
     while True:
-        now = state(page)["time"]
-        if not counting and now >= start:
+        now = state(page)
+        if now.get("paused") or not now.get("running"):
+            return now
+        if time.monotonic() > deadline:
+            raise Failure("the game did not reach its pause: %s" % now)
+        time.sleep(0.003)
+
+
+def play(page, name, start, end, events, folder):
+    """Sends each event on the frame a headless run delivers it (the page paused just before that frame);
+    counts animation frames from START to END when no event falls between them."""
+    fingers = {}
+    quiet = not any(start <= at <= end for at, _, _ in events)
+    pending = list(events)
+    counting = False
+    while True:
+        target = min(pending[0][0] if pending else end, end)
+        if quiet and not counting and target > start:
+            # Nothing to send before START: run up to it, then count the frames to END untouched.
+            page.evaluate("Module._velmora_pause_at(%r), 0" % start)
+            wait_paused(page)
             page.evaluate(COUNTER)
             counting = True
-        while pending and pending[0][0] <= now:
+            page.evaluate("Module._velmora_resume(), 0")
+            continue
+        page.evaluate("Module._velmora_pause_at(%r), 0" % (target - 1e-6))
+        now = wait_paused(page)["time"]
+        while pending and pending[0][0] <= now + 1e-6:
             _, kind, args = pending.pop(0)
-            if kind == "key":
-                page.call("Input.dispatchKeyEvent", type="keyDown", key="Escape", code="Escape",
-                          windowsVirtualKeyCode=27)
-                page.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape",
-                          windowsVirtualKeyCode=27)
-                continue
-            x, y = page_point((float(args[0]), float(args[1])))
-            if kind == "down":
-                page.touch("touchStart", [(x, y, 0)])
-                finger_at = (x, y)
-            elif kind == "move" and finger_at:
-                page.touch("touchMove", [(x, y, 0)])
-            elif kind == "up" and finger_at:
-                page.touch("touchEnd", [])
-                finger_at = None
-        if now >= end:
-            result = page.evaluate("window.__tour.running = false, "
-                                   "window.__tour.frames * 1000 / (performance.now() - window.__tour.start)")
-            fps = round(result, 1)
+            send(page, kind, args, fingers)
+        if now >= end - 1e-6:
+            fps = None
+            if counting:
+                fps = round(page.evaluate("window.__tour.running = false, "
+                                          "window.__tour.frames * 1000 / (performance.now() - window.__tour.start)"), 1)
             page.screenshot(os.path.join(folder, "tour-%s.png" % name))
+            # A finger the scene leaves down is lifted, or the browser would keep it for the next page.
+            if fingers:
+                page.touch("touchEnd", [])
+            page.evaluate("Module._velmora_resume(), 0")
             return fps
-        time.sleep(0.004)
+        page.evaluate("Module._velmora_resume(), 0")
 
 
 def main():
@@ -107,7 +141,7 @@ def main():
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         for name, start, end, events in scenes(options.only):
             page.console.clear()
-            page.call("Page.navigate", url="http://127.0.0.1:%d/?seed=%d" % (server.server_address[1], SEED))
+            page.call("Page.navigate", url="http://127.0.0.1:%d/?seed=%d&frames=fixed" % (server.server_address[1], SEED))
             deadline = time.monotonic() + 60
             while not page.evaluate("typeof Module === 'object' && Module.calledRun ? 1 : 0"):
                 if time.monotonic() > deadline:
@@ -119,8 +153,8 @@ def main():
             step = after.get("stepMs", {})
             table.append({"scene": name, "fps": fps, "house": after.get("house"), "layer": after.get("layer"),
                           "stepMs": step, "errors": errors})
-            print("%-16s %6.1f fps  step mean %5.2f ms worst %6.2f ms  house %s%s" % (
-                name, fps, step.get("mean", 0), step.get("worst", 0), after.get("house"),
+            print("%-16s %8s  step mean %5.2f ms worst %6.2f ms  house %s%s" % (
+                name, "%.1f fps" % fps if fps else "touched", step.get("mean", 0), step.get("worst", 0), after.get("house"),
                 ("  ERRORS: %s" % errors) if errors else ""), flush=True)
     finally:
         chromium.close()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +109,26 @@ TEST_F(TouchDispatchTest, NodeDrawnLastHearsFirst) {
         dispatcher()->dispatchTouch(Phase::BEGAN, 1, Vec2(5, 5));
         EXPECT_EQ(journal, c.expected) << c.name;
     }
+}
+
+TEST_F(TouchDispatchTest, APointThatIsNotFiniteNeverReachesTheListeners) {
+    std::vector<Vec2> heard;
+    auto* l = ve::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](ve::Touch* t, ve::Event*) { heard.push_back(t->getLocation()); return true; };
+    l->onTouchMoved = [&](ve::Touch* t, ve::Event*) { heard.push_back(t->getLocation()); };
+    l->onTouchEnded = [&](ve::Touch* t, ve::Event*) { heard.push_back(t->getLocation()); };
+    dispatcher()->addEventListenerWithFixedPriority(l, 1);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    // A new touch there is dropped, and so is the rest of it.
+    dispatcher()->dispatchTouch(Phase::BEGAN, 1, Vec2(inf, 5));
+    dispatcher()->dispatchTouch(Phase::ENDED, 1, Vec2(inf, 5));
+    EXPECT_TRUE(heard.empty());
+    // A touch in flight stays where it last was.
+    dispatcher()->dispatchTouch(Phase::BEGAN, 2, Vec2(10, 20));
+    dispatcher()->dispatchTouch(Phase::MOVED, 2, Vec2(nan, 20));
+    dispatcher()->dispatchTouch(Phase::ENDED, 2, Vec2(30, -inf));
+    EXPECT_EQ(heard, (std::vector<Vec2>{Vec2(10, 20), Vec2(10, 20), Vec2(10, 20)}));
+    dispatcher()->removeEventListener(l);
 }
 
 TEST_F(TouchDispatchTest, ListenersOfOneNodeGoInTheOrderAdded) {

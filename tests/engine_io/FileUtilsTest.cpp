@@ -81,7 +81,9 @@ TEST_F(FileUtilsTest, FilesPastTheLimitAreRefusedWithOneLineAndNotRead) {
         if (!c.read) {
             EXPECT_EQ(countLogs(std::string(c.name) + " is larger than 32 MiB"), 1u) << testing::PrintToString(_logs);
         }
+        // Asked for again, as a picture is ahead of drawing and when drawn: no second line.
         EXPECT_EQ(files().getDataFromFile(c.name).has_value(), c.read);
+        EXPECT_EQ(_logs.size(), c.read ? 0u : 1u);
         std::filesystem::remove(_dir / c.name);
     }
 }

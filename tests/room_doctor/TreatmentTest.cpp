@@ -93,7 +93,12 @@ TEST_F(DoctorRoomTest, AWholeTreatmentFromTheThermometerToTheDrip) {
     EXPECT_FLOAT_EQ(scene("gongju/tiwenji/fangdajing_liliaoshi")->getScale(), 1);
     ASSERT_EQ(playedAt("tiedongxi.mp3").size(), 1u);
     EXPECT_NEAR(playedAt("tiedongxi.mp3")[0], measured, 0.02);
-    seconds(1.8);  // 3.5 s: the magnifier has shrunk away, the read-out gone
+    // The read-out stays 3 s; the magnifier then shrinks away over 0.5 s.
+    runUntil(measured + 3.25);
+    EXPECT_TRUE(isShown(scene("gongju/tiwenji/wendu1_liliaoshi")));
+    EXPECT_GT(scene("gongju/tiwenji/fangdajing_liliaoshi")->getScale(), 0.2f);
+    EXPECT_LT(scene("gongju/tiwenji/fangdajing_liliaoshi")->getScale(), 0.8f);
+    runUntil(measured + 3.5);  // 3.5 s: the magnifier has shrunk away, the read-out gone
     EXPECT_FALSE(isShown(scene("gongju/tiwenji/wendu1_liliaoshi")));
     seconds(1.2);  // 4.7 s: the thermometer has left the mouth
     EXPECT_FALSE(isShown(scene("gongju/tiwenji/tiwenji_liliaoshi")));
@@ -281,15 +286,34 @@ TEST_F(DoctorRoomTest, AWholeTreatmentFromTheThermometerToTheDrip) {
     EXPECT_TRUE(room()->getDripNode()->isVisible());
     EXPECT_NE(room()->getChildByTag(MedicalMediator::TAG_ARROW), nullptr);
     seconds(0.5);
-    slideTo(centreOf(foot) - ve::Vec2(0, 50), 10);
+    // Onto the foot in one move, so the foot's timer starts with this frame.
+    move(centreOf(foot) - ve::Vec2(0, 50));
+    const double onFoot = now();
+    frames(1);
     EXPECT_EQ(room()->getDropIcon(), nullptr);
     EXPECT_EQ(room()->getChildByTag(MedicalMediator::TAG_ARROW), nullptr);
     EXPECT_TRUE(isShown(drip("zhentoudonghua2_liaolishi")));
     up();
-    seconds(2.5);  // three foot steps
-    EXPECT_TRUE(isShown(drip("jiaobudonghua1_1_liaolishi")));
-    EXPECT_TRUE(isShown(drip("jiaobudonghua2_2_liaolishi")));
-    seconds(2.5);  // the sixth step ends the drip
+    // A foot step every 0.8 s: the second foot frame of each foot in turn, a still step, and the sixth
+    // call ends the drip; the frames go once the stand has slid out, 0.6 s later.
+    const struct {
+        double after;
+        bool foot21, foot22, foot11, foot12;
+        int state;
+    } footSteps[] = {
+        {0.9, true, false, false, false, 2}, {1.7, false, true, false, false, 2}, {2.5, false, true, true, false, 2},
+        {3.3, false, true, false, true, 2},  {4.1, false, true, false, true, 2},  {4.7, false, true, false, true, 2},
+        {4.9, false, true, false, true, 0},  {5.5, false, false, false, false, 0},
+    };
+    for (const auto& f : footSteps) {
+        runUntil(onFoot + f.after);
+        SCOPED_TRACE(std::to_string(f.after) + " s after the pillow reached the foot");
+        EXPECT_EQ(isShown(drip("jiaobudonghua2_1_liaolishi")), f.foot21);
+        EXPECT_EQ(isShown(drip("jiaobudonghua2_2_liaolishi")), f.foot22);
+        EXPECT_EQ(isShown(drip("jiaobudonghua1_1_liaolishi")), f.foot11);
+        EXPECT_EQ(isShown(drip("jiaobudonghua1_2_liaolishi")), f.foot12);
+        EXPECT_EQ(room()->getStateType(), f.state);
+    }
     EXPECT_EQ(room()->getStateType(), 0);
     EXPECT_FALSE(isShown(nose));
     EXPECT_FALSE(isShown(scene("zawu/bitipao_zawu_liliaoshi")));

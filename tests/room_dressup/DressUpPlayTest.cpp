@@ -1,6 +1,7 @@
 // The dress-up room's whole activity, from the selection to a girl dressed in all four categories, as
 // a child sees and hears it after every step.
 #include <algorithm>
+#include <iterator>
 
 #include "engine/scene/ParticleSystem.h"
 #include "game/mediator/ListIconMediator.h"
@@ -49,16 +50,30 @@ TEST_F(DressUpRoomTest, TheGirlBlinksEveryThreeSecondsThroughThreeClosingEyePict
     enterDressUp();
     ve::Node* eyes[] = {girlPart("biyan3_dressup"), girlPart("biyan2_dressup"), girlPart("biyan1_dressup")};
     for (ve::Node* e : eyes) ASSERT_NE(e, nullptr);
-    // Sample a few cycles, one frame at a time: the pictures show one at a time, in this order, 0.1 s each.
+    // Sample a few cycles, one frame at a time: the pictures show one at a time, in this order, 0.1 s each,
+    // and the eyes stay open 3 s between two blinks.
     std::string seen;
-    for (int frame = 0; frame < 60 * 7; ++frame) {
+    std::vector<int> lengths;  // frames of each run in `seen`
+    for (int frame = 0; frame < 60 * 8; ++frame) {
         runFor(FRAME);
         const int shown = int(eyes[0]->isVisible()) + int(eyes[1]->isVisible()) + int(eyes[2]->isVisible());
         ASSERT_LE(shown, 1);
         const char c = eyes[0]->isVisible() ? '3' : eyes[1]->isVisible() ? '2' : eyes[2]->isVisible() ? '1' : '-';
-        if (seen.empty() || seen.back() != c) seen += c;
+        if (seen.empty() || seen.back() != c) {
+            seen += c;
+            lengths.push_back(0);
+        }
+        ++lengths.back();
     }
-    EXPECT_NE(seen.find("-321-321-"), std::string::npos) << seen;
+    const std::size_t cycle = seen.find("-321-321-");
+    ASSERT_NE(cycle, std::string::npos) << seen;
+    // Table: the runs from the first whole open stretch on, and their length in frames.
+    const int expected[] = {180, 6, 6, 6, 180, 6, 6, 6};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        // The first open stretch may have begun before sampling; it is whole from the second blink on.
+        if (i == 0 && cycle == 0) continue;
+        EXPECT_NEAR(lengths[cycle + i], expected[i], 1) << "run " << i << " '" << seen[cycle + i] << "' of " << seen;
+    }
 }
 
 // One category as the child plays it: its button, its list, one item and what the girl then wears.
@@ -96,6 +111,7 @@ TEST_F(DressUpRoomTest, EachCategoryFromItsButtonToTheGirlWearingTheChosenItem) 
     DressUpMediator* r = dressUp();
     ASSERT_NE(r, nullptr);
     const float rackHome = 0;  // the rack's root rests at the window's left edge once in
+    const float rackOut = r->getRackNode()->getPositionX();
     for (const CategoryCase& c : cases) {
         SCOPED_TRACE("category " + std::to_string(c.category));
         const double t0 = now();
@@ -112,11 +128,21 @@ TEST_F(DressUpRoomTest, EachCategoryFromItsButtonToTheGirlWearingTheChosenItem) 
         EXPECT_TRUE(r->isRackShown());
         ASSERT_NE(list(), nullptr);
         EXPECT_FALSE(list()->getTableView()->getIsScrolling());
-        runFor(0.25);
+        if (c.category == 0) {
+            // Half way through its 0.2 s slide, the rack is half way in.
+            runFor(0.1);
+            EXPECT_NEAR(r->getRackNode()->getPositionX(), (rackOut + rackHome) / 2, 10);
+            runFor(0.15);
+        } else {
+            runFor(0.25);
+        }
         EXPECT_FLOAT_EQ(r->getRackNode()->getPositionX(), rackHome);
-        // The long list shows its far end and scrolls back to its start; then the finger may scroll it.
+        // The long list shows its far end and scrolls back to its start, 0.02 s after it was built and
+        // for 0.5 s; only then may the finger scroll it.
         EXPECT_TRUE(list()->getTableView()->getContainer()->getNumberOfRunningActions() > 0);
-        runFor(0.35);
+        runFor(0.2);
+        EXPECT_FALSE(list()->getTableView()->getIsScrolling()) << "0.45 s after the tap the hint still runs";
+        runFor(0.15);
         EXPECT_TRUE(list()->getTableView()->getIsScrolling());
         EXPECT_FLOAT_EQ(list()->getTableView()->getContentOffset().y, list()->getListMinContentOffset().y);
         EXPECT_FLOAT_EQ(button(c.category)->getPositionX(), 65);

@@ -115,8 +115,40 @@ TEST_F(FoxRoomTest, TheWholeRescueFromTheSelectionToTheFedFox) {
     ve::Node* bottle = ui("naiping");
     expectMilkInBottle();
 
-    feedFox();
-    if (HasFatalFailure()) return;
+    // At the fox's head the bottle drinks down in three frames a second apart; then the empty bottle
+    // flies home in 0.3 s and, 0.5 s later, the feeding group slides 700 to the left over 1 s.
+    ve::Node* feeding = ui("weishi");
+    const float feedingX = feeding->getPositionX();
+    const ve::Vec2 held = pickUp(bottle);
+    slide(held, ve::Vec2(FEED_X, FEED_Y));
+    ASSERT_TRUE(waitUntil([this] { return track(6) == "chidongxi"; }, 1, "drinking"));
+    const double drinking = now();
+    up(ve::Vec2(FEED_X, FEED_Y));
+    enum Icon { GONE, HIDDEN, EMPTY };  // the bottle in the hand: none, hidden while it drinks, shown empty
+    const struct {
+        double after;
+        int frame;  // the drinking frame shown, 0 for none
+        Icon icon;
+        float feedingShift;
+    } sips[] = {{0.5, 1, HIDDEN, 0}, {1.5, 2, HIDDEN, 0}, {2.5, 3, HIDDEN, 0}, {3.2, 0, EMPTY, 0}, {4.3, 0, GONE, -350}};
+    for (const auto& sip : sips) {
+        runUntil(drinking + sip.after);
+        SCOPED_TRACE(std::to_string(sip.after) + " s into the drinking");
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(feeding->getChildByName("henaidonghua" + std::to_string(n) + "_dongwu")->isVisible(), n == sip.frame)
+                << "frame " << n;
+        ve::Node* icon = r->getDropIcon();
+        EXPECT_EQ(icon != nullptr, sip.icon != GONE);
+        if (icon) {
+            EXPECT_EQ(icon->isVisible(), sip.icon == EMPTY);
+            ve::Node* milk = icon->getChildByName("nai_pingnei_dongwu");
+            if (sip.icon == EMPTY) {
+                EXPECT_TRUE(milk && !milk->isVisible()) << "the bottle in the hand is empty";
+            }
+        }
+        EXPECT_NEAR(feeding->getPositionX(), feedingX + sip.feedingShift, 40);
+    }
+    ASSERT_TRUE(waitUntil([this] { return track(11) == "xiaochixu"; }, 10, "the fox waving and smiling"));
     EXPECT_EQ(track(6), "");
     EXPECT_EQ(track(7), "");
     EXPECT_EQ(track(8), "xiaochixu");

@@ -1,6 +1,8 @@
 #include "support/GameSession.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -142,8 +144,25 @@ bool GameSession::waitUntil(const std::function<bool()>& done, double limit, con
     return true;
 }
 
+void GameSession::record(const std::string& event) const {
+    // With VELMORA_RECORD_TOUCHES=DIR, each run writes its input as a touch script of the headless
+    // contract into DIR (one file a test), so a play can be watched again in a window or screenshotted.
+    const char* folder = std::getenv("VELMORA_RECORD_TOUCHES");
+    if (!folder || !*folder) return;
+    std::ofstream out(std::filesystem::path(folder) / (_dir.filename().string() + ".script"), std::ios::app);
+    char time[32];
+    std::snprintf(time, sizeof time, "%.7f", now());
+    out << time << " " << event << "\n";
+}
+
 void GameSession::touch(ve::EventDispatcher::TouchPhase phase, int finger, const ve::Vec2& point) {
     ++_touchEvents;
+    const char* name = phase == ve::EventDispatcher::TouchPhase::BEGAN ? "down"
+                       : phase == ve::EventDispatcher::TouchPhase::MOVED ? "move"
+                                                                          : "up";
+    char where[64];
+    std::snprintf(where, sizeof where, " %.3f %.3f %d", point.x, point.y, finger);
+    record(name + std::string(where));
     ve::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, finger, point);
 }
 
@@ -162,18 +181,21 @@ void GameSession::tapNode(ve::Node* node) {
 }
 
 void GameSession::backKey() {
+    record("key back");
     if (_session) _session->backKey();
 }
 
 void GameSession::background() {
     if (_inBackground || !_session) return;
     _inBackground = true;
+    record("pause");
     _session->enterBackground();
 }
 
 void GameSession::foreground() {
     if (!_inBackground || !_session) return;
     _inBackground = false;
+    record("resume");
     _session->enterForeground();
 }
 

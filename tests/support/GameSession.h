@@ -174,6 +174,7 @@ public:
     static constexpr double BUTTON_READY = 4.1;
 
 private:
+    void record(const std::string& event) const;
     std::filesystem::path _dir;
     std::unique_ptr<HostSession> _session;
     bool _launched = false;
