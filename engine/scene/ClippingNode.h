@@ -10,6 +10,8 @@ namespace ve {
 class ClippingNode : public Node {
 public:
     static ClippingNode* create(const Rect& clip);
+    // The node's own init() stays callable beside this one.
+    using Node::init;
     bool init(const Rect& clip);
 
     const Rect& getClipRect() const { return _clip; }

@@ -119,7 +119,9 @@ private:
 
 WindowInput::Handlers WindowLoop::handlers() {
     WindowInput::Handlers h;
-    h.touch = [this](ve::EventDispatcher::TouchPhase phase, int id, const ve::Vec2& point) { _session.touch(phase, point, id); };
+    h.touch = [this](ve::EventDispatcher::TouchPhase phase, int id, const ve::Vec2& point) {
+        _session.touch(phase, point, id);
+    };
     h.overlayTouch = [this](const ve::Vec2& point) { return _bridge.handleTouchBegan(point); };
     h.backKey = [this] { _session.backKey(); };
     h.rewardKey = [this] { _bridge.toggleRewardedAd(); };

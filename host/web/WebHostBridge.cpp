@@ -59,8 +59,9 @@ bool WebHostBridge::callStaticVoidMethod(const std::string& method, const std::s
 bool WebHostBridge::pictureReady() const {
     const std::string& path = lastPicturePath();
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) > 0 &&
-           !error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
+    const auto size = std::filesystem::file_size(path, error);
+    return !error && size > 0;
 }
 
 void WebHostBridge::savePicture() {

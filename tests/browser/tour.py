@@ -3,9 +3,9 @@
 frame-timing table (bench/frame_scenes.txt: the title, the selection, each room once its card has gone and
 each room's busiest moment, reached by that scene's own touches) is played by touch events on a fresh page,
 with a screenshot at the end of the scene's window. The page runs frames of exactly 1/60 s (?frames=fixed) and
-pauses just before each frame that has touches due, so they land on the frames a headless run delivers them;
-where no touch falls in the scene's window the page's animation frames a second over it are counted too. The
-main thread's time per frame is reported for every scene.
+pauses just before each frame that has touches due up to the scene's window, so they land on the frames a
+headless run delivers them; over the window itself it runs unpaused (its touches sent as its frames pass) and
+the page's animation frames a second are counted. The main thread's time per frame is reported too.
 
   tests/browser/tour.py [--site build-web/site] [--out build-web/tour] [--only NAME ...]
 """
@@ -94,6 +94,34 @@ def play(page, name, start, end, events, folder):
     quiet = not any(start <= at <= end for at, _, _ in events)
     pending = list(events)
     counting = False
+    while not quiet:
+        # Exact up to START; from there the touches are sent as the frames pass, unpaused, while they are
+        # counted (a touch may land a frame late there, which a busy moment does not mind).
+        target = pending[0][0] if pending else end
+        if target >= start:
+            page.evaluate("Module._velmora_pause_at(%r), 0" % (start - 1e-6))
+            wait_paused(page)
+            page.evaluate(COUNTER)
+            page.evaluate("Module._velmora_resume(), 0")
+            while True:
+                now = state(page)["time"]
+                while pending and pending[0][0] <= now + 1e-6:
+                    _, kind, args = pending.pop(0)
+                    send(page, kind, args, fingers)
+                if now >= end:
+                    fps = round(page.evaluate("window.__tour.running = false, window.__tour.frames * 1000 / "
+                                              "(performance.now() - window.__tour.start)"), 1)
+                    page.screenshot(os.path.join(folder, "tour-%s.png" % name))
+                    if fingers:
+                        page.touch("touchEnd", [])
+                    return fps
+                time.sleep(0.004)
+        page.evaluate("Module._velmora_pause_at(%r), 0" % (target - 1e-6))
+        now = wait_paused(page)["time"]
+        while pending and pending[0][0] <= now + 1e-6:
+            _, kind, args = pending.pop(0)
+            send(page, kind, args, fingers)
+        page.evaluate("Module._velmora_resume(), 0")
     while True:
         target = min(pending[0][0] if pending else end, end)
         if quiet and not counting and target > start:

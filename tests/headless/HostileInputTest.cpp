@@ -91,12 +91,12 @@ TEST_F(HostileInputTest, AScriptThatNeverEndsIsRefusedPastItsLimit) {
 }
 
 TEST_F(HostileInputTest, AFileSizeLimitFailsTheSaveCleanlyAndTheRunGoesOn) {
-    // 64 KiB: more than the run's other files, less than the room's picture.
+    // 8 KiB, far less than the room's picture (about 70 KiB); the run writes no other file.
     writeFile("save", std::string(OPEN_THE_PANEL) + PRESS_SAVE);
     const support::ProgramOutput run =
         support::runVelmora("--headless --verbose --seconds 10.5 --script " + quoted("save") + " --pictures " +
                                 quoted("pictures"),
-                            support::Stream::ERR, "sh -c 'ulimit -f 64; exec \"$0\" \"$@\"'");
+                            support::Stream::ERR, "sh -c 'ulimit -f 8; exec \"$0\" \"$@\"'");
     EXPECT_EQ(run.status, 0) << run.text;
     EXPECT_NE(run.text.find("the picture was not written"), std::string::npos) << run.text;
     EXPECT_EQ(run.text.find("picture saved to"), std::string::npos) << run.text;

@@ -3,6 +3,7 @@
 // are checked for what would look wrong: a control under the host's banner strip, buttons on top of
 // one another or of the photo, a title across the picture it belongs to, a name plate sticking out of
 // its house. Left out: what a picture draws inside its own box.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +53,17 @@ std::optional<Box> boxOf(const json& dump, const std::string& path) {
         if (!(node = findNode(*node, part))) return std::nullopt;
     const json& w = (*node)["world"];
     return Box{w[0].get<float>(), w[1].get<float>(), w[2].get<float>(), w[3].get<float>()};
+}
+
+// A skeleton file of the pack, and one of its bones by name (null when it has none).
+json packSkeleton(const std::string& name) {
+    std::ifstream in(PACK + "/" + name + ".json");
+    return json::parse(in, nullptr, false);
+}
+json boneNamed(const json& skeleton, const std::string& name) {
+    for (const json& b : skeleton["bones"])
+        if (b["name"] == name) return b;
+    return json();
 }
 
 class PlaceholderLayoutTest : public testing::Test {
@@ -132,12 +144,9 @@ TEST_F(PlaceholderLayoutTest, SelectionHousesWithTheirPlatesAndTheMenuKeepClearO
 // The sign is a part of the selection's animation, so its box comes from the skeleton: its bone's
 // place from the window centre, its picture's size, widened by the most it sways.
 TEST_F(PlaceholderLayoutTest, SelectionSignSwaysBelowTheBannerAndAboveTheHouses) {
-    std::ifstream in(PACK + "/xuanzeyemian.json");
-    const json skeleton = json::parse(in, nullptr, false);
+    const json skeleton = packSkeleton("xuanzeyemian");
     ASSERT_FALSE(skeleton.is_discarded());
-    json bone;
-    for (const json& b : skeleton["bones"])
-        if (b["name"] == "sign") bone = b;
+    const json bone = boneNamed(skeleton, "sign");
     ASSERT_FALSE(bone.is_null());
     const json& picture = skeleton["skins"]["default"]["sign"]["sign"];
     float sway = 0;
@@ -183,6 +192,78 @@ TEST_F(PlaceholderLayoutTest, PhotoPanelHoldsThePhotoOnItsCardWithTheButtonsBesi
     ASSERT_TRUE(background);
     EXPECT_EQ(background->x1 - background->x0, W);
     EXPECT_EQ(background->y1 - background->y0, H);
+}
+
+
+// The rooms at the reference size with their racks in: a rack's top, its pole and its list area keep
+// clear of the back button, as do the drip stand's hook and bottle (their boxes count hidden or not),
+// and the doctor's wall clock keeps clear of the menu button (the clock is a skeleton: its face bone's
+// picture is placed from its node).
+class RoomLayoutTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        _dir = std::filesystem::temp_directory_path() / ("velmora-room-layout-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_dir);
+        // Start, a house, its card closed; then the dress-up room's hair button.
+        const struct {
+            const char* name;
+            float x, y;
+            const char* more;
+        } runs[] = {{"dressup", 200, 690, "13.0 down 75 740\n13.1 up 75 740\n"}, {"doctor", 200, 420, ""}};
+        for (const auto& run : runs) {
+            const std::string d = _dir.string(), name = run.name;
+            std::ofstream(_dir / (name + ".script")) << "5.0 down 384 512\n5.1 up 384 512\n9.0 down " << run.x << " "
+                                                     << run.y << "\n9.1 up " << run.x << " " << run.y
+                                                     << "\n11.0 down 626 850\n11.1 up 626 850\n"
+                                                     << run.more;
+            const std::string command = "'" + PROGRAM + "' --headless --seed 7 --seconds 14.6 --script '" + d + "/" + name +
+                                        ".script' --dump 14.5:'" + d + "/" + name + ".json' 2>&1";
+            FILE* pipe = popen(command.c_str(), "r");
+            std::array<char, 4096> buffer{};
+            while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe)) _output += buffer.data();
+            _status = std::max(_status, pipe ? pclose(pipe) : -1);
+        }
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(_dir); }
+    void SetUp() override { ASSERT_EQ(_status, 0) << _output; }
+    static json dump(const std::string& name) {
+        std::ifstream in(_dir / (name + ".json"));
+        return json::parse(in, nullptr, false);
+    }
+    static void expectApart(const json& screen, const std::vector<std::pair<std::string, std::string>>& pairs) {
+        ASSERT_FALSE(screen.is_discarded());
+        for (const auto& [a, b] : pairs) {
+            SCOPED_TRACE(a + " / " + b);
+            const auto boxA = boxOf(screen, a), boxB = boxOf(screen, b);
+            ASSERT_TRUE(boxA && boxB);
+            EXPECT_TRUE(apart(*boxA, *boxB)) << *boxA << " overlaps " << *boxB;
+        }
+    }
+    static inline std::filesystem::path _dir;
+    static inline std::string _output;
+    static inline int _status = 0;
+};
+
+TEST_F(RoomLayoutTest, RacksAndTheDripStandKeepClearOfTheBackButton) {
+    expectApart(dump("dressup"), {{"jiazi_dressup", "anniu11.png"}, {"jiazi_gan_dressup", "anniu11.png"},
+                                  {"quyu_dressup", "anniu11.png"}});
+    expectApart(dump("doctor"), {{"guagou_liaolishi", "anniu11.png"}, {"diandiping_liaolishi", "anniu11.png"}});
+}
+
+TEST_F(RoomLayoutTest, TheWallClockKeepsClearOfTheMenuButton) {
+    const json screen = dump("doctor");
+    ASSERT_FALSE(screen.is_discarded());
+    const json* clock = findNode(screen["root"], "SkeletonAnimation");
+    ASSERT_NE(clock, nullptr);
+    const json skeleton = packSkeleton("zhongbiao");
+    ASSERT_FALSE(skeleton.is_discarded());
+    const json face = boneNamed(skeleton, "face");
+    const json& picture = skeleton["skins"]["default"]["face"]["face"];
+    const float cx = (*clock)["x"].get<float>() + face.value("x", 0.f), cy = (*clock)["y"].get<float>() + face.value("y", 0.f);
+    const float half = picture["width"].get<float>() / 2;
+    const auto menu = boxOf(screen, "anniu3.png");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(apart(Box{cx - half, cy - half, cx + half, cy + half}, *menu)) << "clock at " << cx << ", " << cy;
 }
 
 } // namespace

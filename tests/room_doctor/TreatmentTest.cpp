@@ -2,6 +2,9 @@
 // sees after each step (pictures, visibility, positions, running animations) and hears.
 #include "DoctorRoomFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -223,6 +226,23 @@ TEST_F(DoctorRoomTest, AWholeTreatmentFromTheThermometerToTheDrip) {
     EXPECT_GT(room()->getNumberOfRunningActionsByTag(MedicalMediator::TAG_CELEBRATION), 0u);
     seconds(1.2);
     EXPECT_EQ(particlesNamed(room()->getPlayerNode()), 5);
+    {
+        // The five fireworks: above and below the child, 150 to each side, and one in the middle.
+        ve::Node* player = room()->getPlayerNode();
+        const ve::Vec2 c(player->getContentSize().width / 2, player->getContentSize().height / 2);
+        std::vector<ve::Vec2> expected = {c + ve::Vec2(-150, 200), c + ve::Vec2(150, 200), c + ve::Vec2(-150, -200),
+                                          c + ve::Vec2(150, -200), c};
+        for (ve::Node* child : player->getChildren()) {
+            if (!dynamic_cast<ve::ParticleSystemQuad*>(child)) continue;
+            EXPECT_EQ(child->getLocalZOrder(), 100);
+            const auto at = std::find_if(expected.begin(), expected.end(), [&](const ve::Vec2& e) {
+                return std::abs(e.x - child->getPositionX()) < 0.01f && std::abs(e.y - child->getPositionY()) < 0.01f;
+            });
+            EXPECT_NE(at, expected.end()) << "a firework at " << child->getPositionX() << "," << child->getPositionY();
+            if (at != expected.end()) expected.erase(at);
+        }
+        EXPECT_TRUE(expected.empty()) << expected.size() << " spots without their firework";
+    }
     const auto cheers = playedAt("buttonclothes.mp3");
     ASSERT_EQ(cheers.size(), 2u);  // the spray's stars, then the fireworks 1.5 s after the scraper went down
     EXPECT_NEAR(cheers[1], scraped + 1.5, 0.05);

@@ -1,6 +1,9 @@
 // The fire stage at its edges: where a log goes when the pile is let go, and how strikes fill the bar
 // and feed the campfire.
 #include "FoxRoomFixture.h"
+
+#include <algorithm>
+
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "game/rooms/fox/FoxMediator.h"
@@ -122,11 +125,20 @@ TEST_F(FoxFireTest, EachStrikeFillsTheBarOnceAndFeedsTheFire) {
     int strikes = 0;
     for (const Fill& f : fills) {
         const int sparksBefore = sparks();
+        const std::vector<ve::Node*> before = foxRoom()->getChildren();
         slide(at, strike);
         // A second strike before the fill is done throws sparks only.
         slide(strike, away, 2);
         slide(away, strike, 2);
         EXPECT_EQ(sparks(), sparksBefore + 2);
+        // Every strike's sparks fly from the struck stone's own spot, wherever the finger is.
+        for (ve::Node* child : foxRoom()->getChildren()) {
+            if (!dynamic_cast<ve::ParticleSystemQuad*>(child) || std::find(before.begin(), before.end(), child) != before.end())
+                continue;
+            EXPECT_NEAR(child->getPositionX(), stone->getPositionX(), 0.01);
+            EXPECT_NEAR(child->getPositionY(), stone->getPositionY(), 0.01);
+            EXPECT_EQ(child->getLocalZOrder(), 100);
+        }
         runFor(0.3);
         ++strikes;
         EXPECT_EQ(foxRoom()->getStrikeCount(), strikes);

@@ -1,6 +1,7 @@
 // The instrument room's edge cases: taps while something still moves, glue spots touched twice, the
 // glue put down early or late, tools dropped off their targets, steps that cannot be skipped, the
 // cymbal hit while it fades in, the guitar's notes, and leaving the room half repaired.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -33,6 +34,29 @@ TEST_F(MusicRoomTest, ToolsDroppedOffTheirTargetFlyBackAndCanBeTakenAgain) {
         const char* tool;
         ve::Vec2 to;  // where the finger lets go
     };
+    // Where each tool's guide arrow starts its 50-point swing: beside the part it mends (the part's
+    // position taken through the player node, then moved by the offset), or at a spot of its own.
+    const struct {
+        const char* tool;
+        const char* part;
+        ve::Vec2 offset;
+    } arrows[] = {
+        {"gu_yueqi", "gu_posun_yueqi", {-100, 0}},      {"jiaota_yueqi", "jiaota_huai_yueqi", {-100, 0}},
+        {"chuizi/chuizi_yueqi", nullptr, {476, 589}},   {"xian/xian_yueqi", "duanxian_yueqi", {-100, 0}},
+        {"jiao/jiaoshui1_yueqi", "liewen_yueqi", {-260, 250}},
+    };
+    auto expectArrow = [&](const char* toolPath) {
+        for (const auto& a : arrows) {
+            if (std::string(a.tool) != toolPath) continue;
+            ve::Node* arrow = r->getChildByTag(123);
+            ASSERT_NE(arrow, nullptr) << toolPath << ": no guide arrow";
+            const ve::Vec2 start =
+                a.part ? r->getPlayerNode()->convertToWorldSpace(find(a.part)->getPosition()) + a.offset : a.offset;
+            EXPECT_NEAR(arrow->getPositionY(), start.y, 0.5f) << toolPath;
+            EXPECT_GE(arrow->getPositionX(), start.x - 0.5f) << toolPath;
+            EXPECT_LE(arrow->getPositionX(), start.x + 50.5f) << toolPath;
+        }
+    };
     auto missThenCheck = [&](const Miss& miss) {
         ve::Node* tool = find(miss.tool);
         ASSERT_TRUE(tool && shown(tool)) << miss.tool;
@@ -41,6 +65,7 @@ TEST_F(MusicRoomTest, ToolsDroppedOffTheirTargetFlyBackAndCanBeTakenAgain) {
         const ve::Vec2 at = pickUp(miss.tool);
         ASSERT_NE(r->getDropIcon(), nullptr) << miss.tool;
         EXPECT_FALSE(tool->isVisible()) << miss.tool;
+        ASSERT_NO_FATAL_FAILURE(expectArrow(miss.tool));
         carry(at, miss.to);
         EXPECT_EQ(r->getChildByTag(123), nullptr) << miss.tool << ": the arrow stays";
         ASSERT_TRUE(runUntil([&] { return !r->getDropTargetNode(); }, 1, "the flight home"));
@@ -302,10 +327,20 @@ TEST_F(MusicRoomTest, TheRockingGuitarTakesNoTouchAndEachStrumsNotesGoAway) {
     MusicMediator* r = room();
     // The finished steps' star bursts stay; the guitar's notes are counted above them.
     const int stars = particlesOn(r);
+    const std::vector<ve::Node*> before = r->getChildren();
     const ve::Vec2 body = centreOf(find("quyu_jita"));
     tap(body);
     EXPECT_EQ(timesOf("jita.mp3").size(), 1u);
     EXPECT_EQ(particlesOn(r), stars + 1);
+    // The notes rise from their own spot, whatever part of the guitar was strummed.
+    ve::Node* notes = nullptr;
+    for (ve::Node* child : r->getChildren())
+        if (dynamic_cast<ve::ParticleSystemQuad*>(child) && std::find(before.begin(), before.end(), child) == before.end())
+            notes = child;
+    ASSERT_NE(notes, nullptr);
+    EXPECT_NEAR(notes->getPositionX(), 300, 0.01);
+    EXPECT_NEAR(notes->getPositionY(), 450, 0.01);
+    EXPECT_EQ(notes->getLocalZOrder(), 100);
     runFor(2);
     tap(body);  // still rocking
     EXPECT_EQ(timesOf("jita.mp3").size(), 1u);

@@ -210,6 +210,14 @@ TEST_F(QueenHairCare, TheBrushStartsHairCareOnlyNearTheHair) {
         frames(1);
         EXPECT_EQ(salon()->getHeadType() == 1, c.starts);
         EXPECT_EQ(salon()->getChildByTag(123) != nullptr, !c.starts) << "the arrow shows the way while dragging";
+        if (ve::Node* arrow = salon()->getChildByTag(123)) {
+            // It swings by 50 from 100 left of where the hair is drawn.
+            ve::Node* hair = node("zhengmian/shuqi_wanghou_dressup");
+            const ve::Vec2 start = hair->getParent()->convertToWorldSpace(hair->getPosition()) - ve::Vec2(100, 0);
+            EXPECT_NEAR(arrow->getPositionY(), start.y, 0.5f);
+            EXPECT_GE(arrow->getPositionX(), start.x - 0.5f);
+            EXPECT_LE(arrow->getPositionX(), start.x + 50.5f);
+        }
         up(c.finger);
         runFor(1.0);
         EXPECT_EQ(salon()->getChildByTag(123), nullptr);

@@ -73,7 +73,7 @@ void FoxMediator::initAnimation() {
         ve::log::debug(kLogTag, "start animation " + entry->animationName);
     });
     _fox->setEndListener([this](ve::TrackEntry* entry) { onFoxTrackEnd(entry); });
-    _fox->addAnimation(0, "qishen", false);
+    _fox->addAnimation(TRACK_GET_UP, "qishen", false);
     // The fox shows at the centre for the frame it is made in, then lies in its place.
     schedule(
         [this](float) {
@@ -87,19 +87,19 @@ void FoxMediator::onFoxTrackEnd(ve::TrackEntry* entry) {
     ve::log::debug(kLogTag, "end kaichang animation");
     if (!entry || !_fox) return;
     switch (entry->trackIndex) {
-    case 0:
+    case TRACK_GET_UP:
         scheduleNextStage(0);
-        _fox->addAnimation(1, "shenshangyouxuechixu", true);
+        _fox->addAnimation(TRACK_SNOWY_IDLE, "shenshangyouxuechixu", true);
         break;
-    case 2:
+    case TRACK_THAW:
         scheduleNextStage(0);
-        _fox->addAnimation(3, "shenshangshuichixu", true);
+        _fox->addAnimation(TRACK_WET_IDLE, "shenshangshuichixu", true);
         break;
-    case 6: _fox->addAnimation(7, "xiaokanshi", false); break;
-    case 7: _fox->addAnimation(8, "xiaochixu", true); break;
-    case 9: _fox->addAnimation(10, "baibai", false); break;
-    case 10: _fox->addAnimation(11, "xiaochixu", true); break;
-    case 20: onDryingDone(); break;
+    case TRACK_EAT: _fox->addAnimation(TRACK_LOOK, "xiaokanshi", false); break;
+    case TRACK_LOOK: _fox->addAnimation(TRACK_SMILE, "xiaochixu", true); break;
+    case TRACK_SMILE_END: _fox->addAnimation(TRACK_WAVE, "baibai", false); break;
+    case TRACK_WAVE: _fox->addAnimation(TRACK_SMILE_AGAIN, "xiaochixu", true); break;
+    case TRACK_DRYING: onDryingDone(); break;
     default: break;
     }
 }

@@ -72,6 +72,22 @@ public:
     // The rescue's stages, in order: the stage whose tool group is called in next (getStage), and once
     // all five are in, STAGE_ALL_IN.
     enum Stage : int { STAGE_SNOW = 0, STAGE_ROPES, STAGE_FIRE, STAGE_DRYING, STAGE_MILK, STAGE_ALL_IN };
+    // The fox's skeleton tracks, each with the one animation the rescue plays on it (docs/GLOSSARY.md).
+    enum Track : int {
+        TRACK_GET_UP = 0,       // "qishen"
+        TRACK_SNOWY_IDLE = 1,   // "shenshangyouxuechixu"
+        TRACK_THAW = 2,         // "xuebianshui"
+        TRACK_WET_IDLE = 3,     // "shenshangshuichixu"
+        TRACK_DRY_IDLE = 5,     // "daiji"
+        TRACK_EAT = 6,          // "chidongxi"
+        TRACK_LOOK = 7,         // "xiaokanshi"
+        TRACK_SMILE = 8,        // "xiaochixu"
+        TRACK_SMILE_END = 9,    // "xiaojieshu"
+        TRACK_WAVE = 10,        // "baibai"
+        TRACK_SMILE_AGAIN = 11, // "xiaochixu"
+        // The drying pose ("biangan"); the track list holds 21 entries once it has been used.
+        TRACK_DRYING = 20,
+    };
 
     // ---- what tests and the photo look at ----
     ve::Node* getUINode() const { return _uiNode; }

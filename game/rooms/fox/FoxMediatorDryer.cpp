@@ -12,8 +12,6 @@
 
 namespace {
 const char* const kDryerSound = "chuifengji.mp3";
-// The track of the drying pose; the fox's track list holds 21 entries once it has been used.
-constexpr int kDryingTrack = 20;
 
 ve::Vec2 nozzle(ve::Touch* touch) {
     return touch->getLocation() +
@@ -32,7 +30,7 @@ void FoxMediator::startDrying(ve::Touch* touch) {
     if (_fox) {
         if (!_isDryingStarted) {
             _isDryingStarted = true;
-            _fox->addAnimation(kDryingTrack, "biangan", false);
+            _fox->addAnimation(TRACK_DRYING, "biangan", false);
         }
         _fox->resume();
     }
@@ -45,7 +43,7 @@ void FoxMediator::toolsFuncChuifengji(ve::Touch* touch) {
 
 void FoxMediator::stopDrying() {
     removeWind();
-    if (_fox && _fox->getTracksCount() == kDryingTrack + 1 && _isDropEnabled) _fox->pause();
+    if (_fox && _fox->getTracksCount() == TRACK_DRYING + 1 && _isDropEnabled) _fox->pause();
     GameSoundManager::getInstance()->stopLoopEffect(kDryerSound);
 }
 
@@ -56,7 +54,7 @@ void FoxMediator::removeWind() {
 void FoxMediator::onDryingDone() {
     const float ws = GameOther::getWindwoWidthScale(), hs = GameOther::getWindwoHeightScale();
     removeWind();
-    if (_fox) _fox->addAnimation(5, "daiji", true);
+    if (_fox) _fox->addAnimation(TRACK_DRY_IDLE, "daiji", true);
     _isDropEnabled = false;
     if (ve::Sprite* icon = getDropIcon()) {
         icon->stopAllActions();

@@ -143,7 +143,7 @@ void FoxMediator::updateProgress(float) {
                 stone->runAction(ve::EaseBackOut::create(ve::MoveBy::create(1, ve::Vec2(0, -300 * hs))));
     }
     runAction(ve::Sequence::create({ve::DelayTime::create(1), ve::CallFunc::create([this] {
-                                        if (_fox) _fox->addAnimation(2, "xuebianshui", false);
+                                        if (_fox) _fox->addAnimation(TRACK_THAW, "xuebianshui", false);
                                     })}));
     if (progress) progress->runAction(ve::EaseBackOut::create(ve::MoveBy::create(0.6f, ve::Vec2(0, -200))));
 }

@@ -145,7 +145,7 @@ void FoxMediator::updateWeinai(float) {
     const char* prefix = kDrinkFrames;
     const int n = firstShownFrame(feeding, prefix, 3);
     if (n == 0) {
-        if (_fox) _fox->addAnimation(6, "chidongxi", false);
+        if (_fox) _fox->addAnimation(TRACK_EAT, "chidongxi", false);
         showFrame(feeding, prefix, 1, true);
         schedule([this](float dt) { updateWeinai(dt); }, kDrinkKey, 1.0f);
         return;
@@ -170,7 +170,7 @@ void FoxMediator::updateWeinai(float) {
                 {ve::DelayTime::create(0.5f),
                  ve::MoveBy::create(1, ve::Vec2(-700 * GameOther::getWindwoWidthScale(), 0)),
                  ve::CallFunc::create([this] {
-                     if (_fox) _fox->addAnimation(9, "xiaojieshu", false);
+                     if (_fox) _fox->addAnimation(TRACK_SMILE_END, "xiaojieshu", false);
                  })}));
     };
     ve::Sprite* icon = getDropIcon();

@@ -13,6 +13,8 @@ class HairState : public FuncState {
 public:
     // A new state on the room's main scene node (in the release pool), or none.
     static HairState* create(ve::Node* node);
+    // The node's own init() stays callable beside this one.
+    using FuncState::init;
     bool init(ve::Node* node);
 
     // Mirror in, back view and the first stroke's guide on.

@@ -103,7 +103,7 @@ void QueenMediator::onRun() {
         _sildeFunc->setStartPictureName([](int step, int index) { return HairState::frameName(step + 1, index + 2); });
         addChild(_sildeFunc);
     }
-    _headType = 0;
+    _headType = HEAD_NONE;
     if (ve::Node* back = backOfHead()) back->setLocalZOrder(2);
 
     initAnimation();
@@ -170,7 +170,7 @@ bool QueenMediator::queenTouchBegan(ve::Touch* touch) { return onTouchBegan(touc
 bool QueenMediator::onTouchBegan(ve::Touch* touch) {
     if (!touch) return false;
     const ve::Vec2 location = touch->getLocation();
-    if (_headType == 1) {
+    if (_headType == HEAD_HAIR_CARE) {
         ve::Node* back = backOfHead();
         ve::Node* clip = back ? back->getChildByName("faka_wanghou_dressup") : nullptr;
         if (!clip || !GameOther::getIsClickNode(clip, location, true)) return false;
@@ -178,7 +178,7 @@ bool QueenMediator::onTouchBegan(ve::Touch* touch) {
         decodeTouch();
         return true;
     }
-    if (_headType == 2) {
+    if (_headType == HEAD_GEM_GAME) {
         auto* state = dynamic_cast<WangguanState*>(_funcState.get());
         if (!state || getClickTargetNode() || getDropTargetNode()) return false;
         ve::Node* group = WangguanState::group(getPlayerNode(), state->getType());

@@ -31,7 +31,7 @@ public:
     bool init() override;
 
     // ---- added after ButtonMediator's, in slot order ----
-    // 0 no step state, 1 hair care running, 2 crown gem game running.
+    // One of QueenRouting::HeadType: no step state, hair care running, the crown's gem game running.
     virtual int getHeadType() const;
     virtual void setHeadType(int type);
     virtual SildeFunc* getSildeFunc() const;
@@ -84,9 +84,14 @@ public:
     void shutouOver();
 
     // ---- face, candle, guides, menu ----
-    // Kinds: 0 normal, 1 happy, 2 cross. Moods: 0 cross, 1 normal, 2 happy.
+    // The pictures of brows and mouth, in the order of their names' words (zhengchang, kaixin, shengqi).
+    enum FaceKind : int { FACE_NORMAL = 0, FACE_HAPPY = 1, FACE_CROSS = 2 };
+    // The queen's moods, from worst to best.
+    enum Mood : int { MOOD_CROSS = 0, MOOD_NORMAL = 1, MOOD_HAPPY = 2 };
+    // One of FaceKind.
     void changeBrows(int kind);
     void changeMouth(int kind);
+    // One of Mood: brows and mouth of the matching kind.
     void changeFace(int mood);
     void updateFace(float dt);
     void updateStar(float dt);
@@ -164,7 +169,7 @@ private:
     ve::Node* _wornCrown = nullptr;
     bool _isCrownPlacing = false;
     ve::Node* _eyeFrames[3] = {nullptr, nullptr, nullptr};
-    int _headType = 0;
+    int _headType = HEAD_NONE;
     SildeFunc* _sildeFunc = nullptr;
     // Also a child of the room (tag 50) while it runs; held here so it can never dangle.
     ve::RefPtr<FuncState> _funcState;

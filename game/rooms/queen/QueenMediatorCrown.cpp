@@ -71,7 +71,7 @@ void QueenMediator::startGemGame(int crown) {
     jiaziMoveOut(nullptr);
     WangguanState* state = WangguanState::create(player, crown);
     _funcState = state;
-    _headType = 2;
+    _headType = HEAD_GEM_GAME;
     if (state && !getChildByTag(TAG_STATE)) addChild(state, 1, TAG_STATE);
     setMenu(false);
     if (state) state->show();
@@ -116,7 +116,7 @@ void QueenMediator::endGemGame(int crown) {
     state->over();
     resumeFaceAfterCare();
     if (_uiNode) _uiNode->setVisible(true);
-    _headType = 0;
+    _headType = HEAD_NONE;
     removeFuncState();
 }
 

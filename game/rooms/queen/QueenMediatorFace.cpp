@@ -19,9 +19,9 @@ void QueenMediator::biyan(int phase) {
 
 void QueenMediator::changeFace(int mood) {
     switch (mood) {
-    case 0: changeBrows(2), changeMouth(2); break;
-    case 1: changeBrows(0), changeMouth(0); break;
-    case 2: changeBrows(1), changeMouth(1); break;
+    case MOOD_CROSS: changeBrows(FACE_CROSS), changeMouth(FACE_CROSS); break;
+    case MOOD_NORMAL: changeBrows(FACE_NORMAL), changeMouth(FACE_NORMAL); break;
+    case MOOD_HAPPY: changeBrows(FACE_HAPPY), changeMouth(FACE_HAPPY); break;
     default: break;
     }
 }
@@ -73,22 +73,22 @@ void QueenMediator::changeMouth(int kind) {
 
 void QueenMediator::updateFace(float) {
     if (getDropTargetNode()) return;
-    changeFace(_isContent ? 2 : 1);
+    changeFace(_isContent ? MOOD_HAPPY : MOOD_NORMAL);
     ve::Node* player = getPlayerNode();
     if (!player) return;
     // The later look is an action on the player node; it holds the room until it has run.
     ve::RefPtr<QueenMediator> self(this);
     player->runAction(ve::Sequence::create({ve::DelayTime::create(3), ve::CallFunc::create([self] {
                                                 if (self->isScheduled(FACE_KEY))
-                                                    self->changeFace(self->_isContent ? 1 : 0);
+                                                    self->changeFace(self->_isContent ? MOOD_NORMAL : MOOD_CROSS);
                                             })}));
 }
 
 // After a finished task: happy now, normal 2 s later, and from then on the moods of a cared-for queen.
 void QueenMediator::resumeFaceAfterCare() {
-    changeFace(2);
+    changeFace(MOOD_HAPPY);
     runAction(ve::Sequence::create({ve::DelayTime::create(2), ve::CallFunc::create([this] {
-                                        changeFace(1);
+                                        changeFace(MOOD_NORMAL);
                                         _isContent = true;
                                         if (!isScheduled(STATE_KEY))
                                             schedule([this](float dt) { updateFace(dt); }, FACE_KEY, 6);

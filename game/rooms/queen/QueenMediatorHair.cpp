@@ -53,7 +53,7 @@ void QueenMediator::startHairCare() {
         comb->runAction(
             ve::Sequence::create({ve::DelayTime::create(0.5f), ve::MoveTo::create(1, _combHome)}));
     }
-    _headType = 1;
+    _headType = HEAD_HAIR_CARE;
 }
 
 void QueenMediator::setStep() {
@@ -158,7 +158,7 @@ void QueenMediator::shutouOver() {
     if (!state) return;
     setMenu(true);
     state->over();
-    _headType = 0;
+    _headType = HEAD_NONE;
 
     if (ve::Node* face = zhengmian()) {
         if (ve::Node* start = face->getChildByName("chushihair")) start->setVisible(false);

@@ -56,8 +56,8 @@ void QueenMediator::curl(ve::Node* spot, float copyShiftX, const char* curledNam
             curled->setOpacity(0);
             curled->runAction(ve::FadeIn::create(1));
         }
-        changeFace(2);
-        runAction(ve::Sequence::create({ve::DelayTime::create(2), ve::CallFunc::create([this] { changeFace(1); })}));
+        changeFace(MOOD_HAPPY);
+        runAction(ve::Sequence::create({ve::DelayTime::create(2), ve::CallFunc::create([this] { changeFace(MOOD_NORMAL); })}));
         GameOther::toolsFadeOut(straight, 1);
     };
     ve::Vec2 trayAt = curler && curler->getParent()

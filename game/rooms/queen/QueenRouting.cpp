@@ -10,8 +10,8 @@ RoomHooks::Claim QueenRouting::claimBeforeTray(ve::Touch* touch) {
     if (!queenHasHairState()) return Claim::Pass;
     const int headType = queenHeadType();
     const int step = queenHairStep(), index = queenHairIndex();
-    const bool clipStep = headType == 1 && index == 0 && (step == 7 || step == 12);
-    if (!clipStep && headType != 2) return Claim::Pass;
+    const bool clipStep = headType == HEAD_HAIR_CARE && index == 0 && (step == 7 || step == 12);
+    if (!clipStep && headType != HEAD_GEM_GAME) return Claim::Pass;
     return queenTouchBegan(touch) ? Claim::Take : Claim::Refuse;
 }
 

@@ -19,7 +19,9 @@ public:
     virtual bool queenHasHairState() const = 0;
     virtual int queenHairStep() const = 0;
     virtual int queenHairIndex() const = 0;
-    // 0 none, 1 hair care, 2 crown gem game.
+    // What the head is being worked on for.
+    enum HeadType : int { HEAD_NONE = 0, HEAD_HAIR_CARE = 1, HEAD_GEM_GAME = 2 };
+    // One of HeadType.
     virtual int queenHeadType() const = 0;
     virtual bool queenCombingFinished() const = 0;
     // The room's own one-argument touch began; answers whether it claims.

@@ -12,6 +12,8 @@ class WangguanState : public FuncState {
 public:
     // A new state for crown `crown` (1 ... 6) on the room's main scene node (in the release pool), or none.
     static WangguanState* create(ve::Node* node, int crown);
+    // The node's own init() stays callable beside this one.
+    using FuncState::init;
     bool init(ve::Node* node, int crown);
 
     // ---- added after FuncState's, in slot order ----
