@@ -87,6 +87,17 @@ def wait_paused(page, limit=60):
         time.sleep(0.003)
 
 
+def open_fresh(page, server, seed=SEED):
+    """A fresh page on exact 1/60 s frames, its console emptied, once its runtime has started."""
+    page.console.clear()
+    page.call("Page.navigate", url="http://127.0.0.1:%d/?seed=%d&frames=fixed" % (server.server_address[1], seed))
+    deadline = time.monotonic() + 60
+    while not page.evaluate("typeof Module === 'object' && Module.calledRun ? 1 : 0"):
+        if time.monotonic() > deadline:
+            raise Failure("the page did not start")
+        time.sleep(0.02)
+
+
 def play(page, name, start, end, events, folder):
     """Sends each event on the frame a headless run delivers it (the page paused just before that frame);
     counts animation frames from START to END when no event falls between them."""
@@ -164,13 +175,7 @@ def main():
     try:
         page = chromium.tablet_page(WIDTH, HEIGHT)
         for name, start, end, events in scenes(options.only):
-            page.console.clear()
-            page.call("Page.navigate", url="http://127.0.0.1:%d/?seed=%d&frames=fixed" % (server.server_address[1], SEED))
-            deadline = time.monotonic() + 60
-            while not page.evaluate("typeof Module === 'object' && Module.calledRun ? 1 : 0"):
-                if time.monotonic() > deadline:
-                    raise Failure("the page did not start")
-                time.sleep(0.02)
+            open_fresh(page, server)
             fps = play(page, name, start, end, events, options.out)
             after = state(page)
             errors = [text for level, text in page.console if level == "error"]
