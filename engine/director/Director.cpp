@@ -4,7 +4,7 @@
 #include "engine/core/CpuLevel.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/director/View.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"

@@ -12,7 +12,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 namespace ve {
 
