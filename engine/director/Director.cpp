@@ -24,6 +24,8 @@ void Director::setView(View* view) {
     _view = view;
 }
 
+SceneServices* SceneServices::get() { return Director::getInstance(); }
+
 Size Director::getWinSize() const {
     return _view ? _view->getFrameSize() : Size(View::DEFAULT_WIDTH, View::DEFAULT_HEIGHT);
 }
