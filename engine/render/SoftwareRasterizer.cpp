@@ -121,15 +121,16 @@ inline void blendFourOver(std::uint8_t* out, __m128i source) {
     const __m128i k = _mm_add_epi32(a, _mm_srli_epi32(a, 7));  // alpha as a fraction of 256
     const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
     const __m128i kLo = _mm_unpacklo_epi32(kk, kk), kHi = _mm_unpackhi_epi32(kk, kk);
-    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const __m128i roundBytes = _mm_set1_epi8(char(0x80));
     const __m128i p = _mm_or_si128(source, alphaMask);
     const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-    auto mixHalf = [&](__m128i pw, __m128i qw, __m128i kw) {
-        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pw, kw), _mm_mullo_epi16(qw, _mm_sub_epi16(full, kw)));
-        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    // p·k + q·(256 − k) + 128 is (p − q)·k + 256·q + 128, below 2^16: the same in wrapping 16-bit
+    // arithmetic, with one multiply. 256·q + 128 is q's byte above a byte of 0x80.
+    auto mixHalf = [&](__m128i pw, __m128i qw, __m128i qRounded, __m128i kw) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(pw, qw), kw), qRounded), 8);
     };
-    const __m128i lo = mixHalf(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), kLo);
-    const __m128i hi = mixHalf(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), kHi);
+    const __m128i lo = mixHalf(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), _mm_unpacklo_epi8(roundBytes, q), kLo);
+    const __m128i hi = mixHalf(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), _mm_unpackhi_epi8(roundBytes, q), kHi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
 }
 #else
@@ -144,21 +145,32 @@ __attribute__((target("avx2"))) inline __m256i mixHalfAvx2(__m256i p, __m256i q,
     return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
 }
 
+// mixHalfAvx2 as blendFourOver works it: (p − q)·k + 256·q + 128 in wrapping 16-bit lanes, one
+// multiply; `qRounded` is 256·q + 128.
+__attribute__((target("avx2"))) inline __m256i mixRoundedAvx2(__m256i p, __m256i q, __m256i qRounded, __m256i k) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(p, q), k), qRounded), 8);
+}
+
 // blendFourOver on eight pixels, for processors with 256-bit registers (the build targets older ones
 // too): the same mix in 16-bit lanes, so the same bytes. `source` and `q` are the texels and the pixels
 // under them.
 __attribute__((target("avx2"))) inline __m256i blendEightOverAvx2(__m256i source, __m256i q) {
     const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    const __m256i roundBytes = _mm256_set1_epi8(char(0x80));
     // The unpacks and the pack work within each 128-bit half, four pixels each, as blendFourOver does.
     const __m256i a = _mm256_srli_epi32(source, 24);
     const __m256i k = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
-    const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-    const __m256i kLo = _mm256_unpacklo_epi32(kk, kk), kHi = _mm256_unpackhi_epi32(kk, kk);
+    // Each pixel's fraction (the low two bytes of its lane) to its four 16-bit lanes: pixels 0 and 1 of
+    // each half for the low unpack, 2 and 3 for the high one.
+    const __m256i toLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5,
+                                          4, 5, 4, 5, 4, 5);
+    const __m256i toHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9,
+                                          12, 13, 12, 13, 12, 13, 12, 13);
+    const __m256i kLo = _mm256_shuffle_epi8(k, toLo), kHi = _mm256_shuffle_epi8(k, toHi);
     const __m256i p = _mm256_or_si256(source, alphaMask);
-    const __m256i lo = mixHalfAvx2(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), kLo, full, half);
-    const __m256i hi = mixHalfAvx2(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), kHi, full, half);
+    const __m256i lo = mixRoundedAvx2(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), _mm256_unpacklo_epi8(roundBytes, q), kLo);
+    const __m256i hi = mixRoundedAvx2(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), _mm256_unpackhi_epi8(roundBytes, q), kHi);
     return _mm256_packus_epi16(lo, hi);
 }
 
@@ -202,6 +214,10 @@ struct TexelRun {
 // last few pixels, short of eight, are read under a mask from the texels, and from the picture whole
 // when the picture's memory reaches eight pixels on (`end`): the pixels past the run, under the mask's
 // clear texels, go back as they were.
+//
+// The mix takes the texel under alpha 255, so looking for opaque texels only saves work where there are
+// some: OPAQUE says whether to look.
+template <bool OPAQUE>
 __attribute__((target("avx2"))) void blendRunsOverAvx2(const TexelRun* runs, int n, const std::uint8_t* end) {
     const __m256i alphaMask = _mm256_set1_epi32(std::int32_t(ALPHA_MASK));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -212,7 +228,7 @@ __attribute__((target("avx2"))) void blendRunsOverAvx2(const TexelRun* runs, int
         int i = 0;
         for (; i + 8 <= count; i += 8, out += 32, in += 32) {
             const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaMask), alphaMask)) == -1) {
+            if (OPAQUE && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaMask), alphaMask)) == -1) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), source);
                 continue;
             }
@@ -236,15 +252,19 @@ __attribute__((target("avx2"))) void blendRunsOverAvx2(const TexelRun* runs, int
 // "Over" along a row of texels one per pixel: as wide as the processor goes.
 inline void blendRowOver(std::uint8_t* out, const std::uint8_t* in, int count);
 
-// blendRowOver on each run; `end` is where the picture's memory ends.
-void blendRunsOver(const TexelRun* runs, int n, const std::uint8_t* end) {
+// blendRowOver on each run; `end` is where the picture's memory ends. `opaque`: whether the texels may
+// hold opaque ones (false only where it is known that they do not).
+void blendRunsOver(const TexelRun* runs, int n, const std::uint8_t* end, bool opaque) {
 #if defined(VELMORA_RASTER_AVX2)
     if (FOUR_AT_ONCE && cpu::has(cpu::Level::Avx2)) {
-        blendRunsOverAvx2(runs, n, end);
+        if (opaque)
+            blendRunsOverAvx2<true>(runs, n, end);
+        else
+            blendRunsOverAvx2<false>(runs, n, end);
         return;
     }
 #endif
-    (void)end;
+    (void)end, (void)opaque;
     for (int r = 0; r < n; ++r) blendRowOver(runs[r].out, runs[r].in, runs[r].count);
 }
 
@@ -1173,6 +1193,9 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
     const double least = tLo, beyond = tHi + 1.0;
     std::uint8_t* out = _pixels + std::size_t(y0) * pitch + std::size_t(x) * 4;
     const std::uint8_t* const end = _pixels + std::size_t(_height) * pitch;
+    // Such a shape with texel rows hides what is under it exactly when some of those rows hold opaque
+    // texels (a soft particle holds none).
+    const bool opaque = !shape.rows || shape.hides;
     constexpr int MAX_RUNS = 2 * BAND_ROWS;
     TexelRun runs[MAX_RUNS];
     int n = 0;
@@ -1183,7 +1206,7 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
         const double v = across + down * ((y + 0.5) - top);
         if (!(v >= least && v < beyond)) {
             // A rounding outside its texel rows at the edge: the general way.
-            blendRunsOver(runs, n, end);
+            blendRunsOver(runs, n, end, opaque);
             n = 0;
             RowSpan row;
             const std::int32_t* h = HIDDEN ? hidden + 2 * (y - hiddenTop) : nullptr;
@@ -1211,11 +1234,11 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
             drawn += std::uint64_t(e - f);
         }
         if (n + 2 > MAX_RUNS) {
-            blendRunsOver(runs, n, end);
+            blendRunsOver(runs, n, end, opaque);
             n = 0;
         }
     }
-    blendRunsOver(runs, n, end);
+    blendRunsOver(runs, n, end, opaque);
     _pixelsDrawn += drawn;
 }
 

@@ -99,36 +99,42 @@ namespace {
 
 // coverByte in 256-bit registers: eight pixels, a pixel a lane. No fused multiply-add in this target,
 // so each product and the sum round one by one, as blendPixel's do.
+//
+// Bytes 1 and 2 are worked where they are, 2^SHIFT times their value: a power of two scales every
+// rounded product and sum exactly (all far from the ends of the float range), and the clamp with them,
+// so truncating gives the byte's result 2^SHIFT times over plus a fraction below it: the result in its
+// byte, the bits below to be dropped. Byte 3 would be a negative number in place, so it is moved down.
 template <int SHIFT>
 VELMORA_AVX2 inline __m256i coverByteAvx2(__m256i init, __m256i draw, __m256 keep, __m256 weight, bool clamp) {
     __m256i a, d;
-    if constexpr (SHIFT == 0) {
-        a = _mm256_and_si256(init, _mm256_set1_epi32(0xFF)), d = _mm256_and_si256(draw, _mm256_set1_epi32(0xFF));
-    } else if constexpr (SHIFT == 24) {
+    if constexpr (SHIFT == 24) {
         a = _mm256_srli_epi32(init, 24), d = _mm256_srli_epi32(draw, 24);
     } else {
-        const __m256i byteOf = _mm256_add_epi8(
-            _mm256_setr_epi32(int(0x80808000u), int(0x80808004u), int(0x80808008u), int(0x8080800Cu), int(0x80808000u),
-                              int(0x80808004u), int(0x80808008u), int(0x8080800Cu)),
-            _mm256_set1_epi32(SHIFT / 8));
-        a = _mm256_shuffle_epi8(init, byteOf), d = _mm256_shuffle_epi8(draw, byteOf);
+        const __m256i byte = _mm256_set1_epi32(0xFF << SHIFT);
+        a = _mm256_and_si256(init, byte), d = _mm256_and_si256(draw, byte);
     }
     __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(a), keep), _mm256_mul_ps(_mm256_cvtepi32_ps(d), weight));
-    if (clamp) v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
-    return _mm256_slli_epi32(_mm256_cvttps_epi32(v), SHIFT);
+    constexpr float most = SHIFT == 24 ? 255.0f : 255.0f * float(1 << SHIFT);
+    if (clamp) v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(most));
+    if constexpr (SHIFT == 24) return _mm256_slli_epi32(_mm256_cvttps_epi32(v), 24);
+    return _mm256_cvttps_epi32(v);
 }
 
 } // namespace
 
 namespace {
 
-// Eight pixels: each byte's result is below 256, so the four shifted results do not overlap.
+// Eight pixels: each byte's result is below 256, so it stays in its byte; byte 0's and byte 3's have
+// nothing beside them, bytes 1 and 2 a fraction below them, which the blends drop.
 VELMORA_AVX2 inline void coverEight(std::uint8_t* to, const std::uint8_t* from, __m256 k, __m256 w, bool clamp) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const __m256i low = _mm256_or_si256(coverByteAvx2<0>(a, d, k, w, clamp), coverByteAvx2<8>(a, d, k, w, clamp));
-    const __m256i high = _mm256_or_si256(coverByteAvx2<16>(a, d, k, w, clamp), coverByteAvx2<24>(a, d, k, w, clamp));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(low, high));
+    // Byte 0 of each lane from the first, byte 1 from the second (its fraction in byte 0 replaced).
+    const __m256i low = _mm256_blendv_epi8(coverByteAvx2<8>(a, d, k, w, clamp), coverByteAvx2<0>(a, d, k, w, clamp),
+                                           _mm256_set1_epi32(0x80));
+    // The low half of each lane from those two, the high half (byte 2, its fraction gone) from byte 2's.
+    const __m256i three = _mm256_blend_epi16(coverByteAvx2<16>(a, d, k, w, clamp), low, 0x55);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(three, coverByteAvx2<24>(a, d, k, w, clamp)));
 }
 
 } // namespace

@@ -346,11 +346,7 @@ def main():
     chromium = Chromium(options.chromium)
     failures = []
     try:
-        page = chromium.page()
-        for domain in ("Runtime", "Log", "Page"):
-            page.call(domain + ".enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page = chromium.tablet_page(WIDTH, HEIGHT)
         opened = time.monotonic()
         page.call("Page.navigate", url="http://127.0.0.1:%d/?seed=%d" % (server.server_address[1], SEED))
         game = Game(page)

@@ -46,6 +46,15 @@ class Chromium:
             raise ProtocolError("chromium has no page")
         return Page(pages[0]["webSocketDebuggerUrl"])
 
+    def tablet_page(self, width, height):
+        """The page as a touch tablet of width x height CSS pixels, its console and log reported."""
+        page = self.page()
+        for domain in ("Runtime", "Log", "Page"):
+            page.call(domain + ".enable")
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        return page
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()

@@ -15,6 +15,26 @@ namespace {
 // Past the run, bytes that must not change.
 constexpr std::size_t GUARD = 64;
 
+// Every init and draw byte (as the pixels of one run) against every weight strictly inside brushes of
+// radius 1, 3 and 30, through `run` without the clamp, against the rule.
+template <class Run>
+void coverEveryPairInsideBrushes(Run run) {
+    std::vector<std::uint8_t> init, draw;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) init.push_back(std::uint8_t(a)), draw.push_back(std::uint8_t(b));
+    const std::int64_t n = std::int64_t(init.size()) / 4;
+    for (std::int32_t radius : {1, 3, 30}) {
+        for (std::int32_t d = 0; d < radius; ++d) {
+            const float w = DrawCoverManager::coverWeight(radius, d);
+            const std::vector<float> keep(std::size_t(n), 1.0f - w), weight(std::size_t(n), w);
+            std::vector<std::uint8_t> expected = init, cover = init;
+            for (std::size_t i = 0; i < init.size(); ++i) expected[i] = pixelrules::blend(init[i], draw[i], 1.0f - w, w);
+            run(cover, draw, keep, weight, n);
+            ASSERT_EQ(cover, expected) << "radius " << radius << " distance " << d;
+        }
+    }
+}
+
 TEST(WideRuns, CoverAndClearRunsGiveTheRulesBytesAtEveryLength) {
     if (!pixelrows::hasWideRows()) GTEST_SKIP() << "no 512-bit registers here";
     std::mt19937 rng(20261225);
@@ -55,19 +75,44 @@ TEST(WideRuns, CoverWithoutTheClampGivesTheRulesBytesForEveryPairInsideABrush) {
     if (!pixelrows::hasWideRows()) GTEST_SKIP() << "no 512-bit registers here";
     // Every init and draw byte against every weight strictly inside brushes of a few radii: the sums then
     // stay below 256, so skipping the clamp changes no byte.
-    std::vector<std::uint8_t> init, draw;
-    for (int a = 0; a < 256; ++a)
-        for (int b = 0; b < 256; ++b) init.push_back(std::uint8_t(a)), draw.push_back(std::uint8_t(b));
-    const std::int64_t n = std::int64_t(init.size()) / 4;
-    for (std::int32_t radius : {1, 3, 30}) {
-        for (std::int32_t d = 0; d < radius; ++d) {
-            const float w = DrawCoverManager::coverWeight(radius, d);
-            const std::vector<float> keep(std::size_t(n), 1.0f - w), weight(std::size_t(n), w);
-            std::vector<std::uint8_t> expected = init, cover = init;
-            for (std::size_t i = 0; i < init.size(); ++i) expected[i] = pixelrules::blend(init[i], draw[i], 1.0f - w, w);
-            pixelrows::coverRun(cover.data(), draw.data(), keep.data(), weight.data(), n, false);
-            ASSERT_EQ(cover, expected) << "radius " << radius << " distance " << d;
+    coverEveryPairInsideBrushes([](std::vector<std::uint8_t>& cover, const std::vector<std::uint8_t>& draw,
+                                   const std::vector<float>& keep, const std::vector<float>& weight, std::int64_t n) {
+        pixelrows::coverRun(cover.data(), draw.data(), keep.data(), weight.data(), n, false);
+    });
+}
+
+// The 256-bit cover (bytes 1 and 2 worked in place, scaled by a power of two) against the rule: every
+// pair of bytes at every weight inside a few brushes without the clamp, and the odd weights (the radius,
+// past it) with it, at lengths around its steps of eight, the last few pixels under its mask.
+TEST(WideRuns, CoverInEightsGivesTheRulesBytesForEveryPairAndOddWeight) {
+    if (!pixelrows::hasAvx2Rows()) GTEST_SKIP() << "no 256-bit registers here";
+    coverEveryPairInsideBrushes([](std::vector<std::uint8_t>& cover, const std::vector<std::uint8_t>& draw,
+                                   const std::vector<float>& keep, const std::vector<float>& weight, std::int64_t n) {
+        ASSERT_EQ(pixelrows::coverEights(cover.data(), draw.data(), keep.data(), weight.data(), n, false,
+                                         cover.data() + cover.size(), draw.data() + draw.size()),
+                  n);
+    });
+    std::mt19937 rng(20270103);
+    const float odd[] = {0.2f, (float(30 - 29) / 30.0f) * 0.2f, 0.0f, (float(30 - 31) / 30.0f) * 0.2f,
+                         (float(1 - 2) / 1.0f) * 0.2f};
+    for (std::int64_t length : {1, 3, 7, 8, 9, 15, 16, 17, 61}) {
+        const auto bytes = std::size_t(4 * length);
+        std::vector<std::uint8_t> a(bytes + GUARD), b(bytes + GUARD);
+        for (auto& x : a) x = std::uint8_t(rng() % 4 == 0 ? 255 * (rng() & 1) : rng());
+        for (auto& x : b) x = std::uint8_t(rng() % 4 == 0 ? 255 * (rng() & 1) : rng());
+        std::vector<float> keep, weight;
+        for (std::int64_t p = 0; p < length; ++p) {
+            const float w = odd[rng() % 5];
+            keep.push_back(1.0f - w), weight.push_back(w);
         }
+        std::vector<std::uint8_t> expected = a, cover = a;
+        for (std::int64_t p = 0; p < length; ++p)
+            pixelrules::blendPixel(expected.data() + 4 * p, b.data() + 4 * p, keep[std::size_t(p)], weight[std::size_t(p)]);
+        const std::int64_t done = pixelrows::coverEights(cover.data(), b.data(), keep.data(), weight.data(), length, true,
+                                                         cover.data() + cover.size(), b.data() + b.size());
+        for (std::int64_t p = done; p < length; ++p)
+            pixelrules::blendPixel(cover.data() + 4 * p, b.data() + 4 * p, keep[std::size_t(p)], weight[std::size_t(p)]);
+        EXPECT_EQ(cover, expected) << length << " pixels";
     }
 }
 
