@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 class CountingRenderer : public ve::Renderer {
 public:

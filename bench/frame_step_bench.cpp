@@ -5,7 +5,7 @@
 #include "CountingRenderer.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/director/Director.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -6,7 +6,7 @@
 #include "CountingRenderer.h"
 #include "engine/director/Director.h"
 #include "engine/render/OffscreenTarget.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"

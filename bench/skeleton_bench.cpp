@@ -15,7 +15,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/OffscreenTarget.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"

@@ -4,7 +4,7 @@
 #include "engine/core/CpuLevel.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/director/View.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -23,6 +23,8 @@ void Director::setView(View* view) {
     if (_view) _view->release();
     _view = view;
 }
+
+SceneServices* SceneServices::get() { return Director::getInstance(); }
 
 Size Director::getWinSize() const {
     return _view ? _view->getFrameSize() : Size(View::DEFAULT_WIDTH, View::DEFAULT_HEIGHT);

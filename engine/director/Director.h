@@ -9,6 +9,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Geometry.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/schedule/Scheduler.h"
 
 namespace ve {
@@ -17,21 +18,21 @@ class Renderer;
 class Scene;
 class View;
 
-class Director {
+class Director final : public SceneServices {
 public:
     static Director* getInstance();
 
     View* getView() const { return _view; }
     void setView(View* view);
     // The view's frame size in points (the default 768 × 1024 when there is no view).
-    Size getWinSize() const;
+    Size getWinSize() const override;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
 
     void runWithScene(Scene* scene);
     // Takes effect at the start of the next frame step; the old scene exits and is released then.
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return _runningScene; }
+    Scene* getRunningScene() const override { return _runningScene; }
     // Called after the running scene changed (the trace uses it).
     void setSceneChangedCallback(std::function<void(Scene*)> callback) { _sceneChanged = std::move(callback); }
 
@@ -54,9 +55,9 @@ public:
     double getTotalTime() const { return _totalTime; }
     std::uint64_t getTotalFrames() const { return _totalFrames; }
 
-    Scheduler* getScheduler() { return &_scheduler; }
-    ActionManager* getActionManager() { return &_actionManager; }
-    EventDispatcher* getEventDispatcher() { return &_eventDispatcher; }
+    Scheduler* getScheduler() override { return &_scheduler; }
+    ActionManager* getActionManager() override { return &_actionManager; }
+    EventDispatcher* getEventDispatcher() override { return &_eventDispatcher; }
 
     // Asks the host to end the program after this frame.
     void end() { _endRequested = true; }

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/director/Director.h"
 #include "engine/input/Event.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneServices.h"
 
 namespace ve {
 
@@ -151,7 +151,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) const 
     }
     if (!attached.empty()) {
         int next = 0;
-        if (const Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawingOrder(scene, drawOrder, next);
+        if (const Scene* scene = SceneServices::get()->getRunningScene()) numberInDrawingOrder(scene, drawOrder, next);
     }
     std::vector<std::pair<int, EventListener*>> sceneGraph;
     for (EventListener* l : attached) {

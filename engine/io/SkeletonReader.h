@@ -20,9 +20,15 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/io/AtlasReader.h"
-#include "engine/scene/SkeletonAnimation.h"
 
 namespace ve {
+
+// The part of a region attachment a skeleton node shows to its users (the reader keeps more).
+struct RegionAttachment {
+    std::string name;
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+    float width = 0, height = 0;
+};
 
 struct SkeletonBoneData {
     std::string name;

@@ -1,7 +1,7 @@
 #include "engine/render/DecodeAhead.h"
 
 #include "engine/core/Geometry.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/PictureDecoder.h"
 #include "engine/scene/Texture2D.h"

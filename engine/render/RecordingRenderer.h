@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 namespace ve {
 

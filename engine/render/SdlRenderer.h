@@ -16,7 +16,7 @@
 
 #include <SDL.h>
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/render/SdlTextureCache.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Viewport.h"

@@ -1,7 +1,7 @@
 #include "engine/scene/ClippingNode.h"
 
 #include "engine/core/Create.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 namespace ve {
 

@@ -2,7 +2,7 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/core/Create.h"
-#include "engine/director/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace ve {
 
@@ -12,7 +12,7 @@ bool Layer::init() {
     if (!Node::init()) return false;
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(SceneServices::get()->getWinSize());
     return true;
 }
 

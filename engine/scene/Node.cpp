@@ -13,9 +13,9 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/schedule/Scheduler.h"
 
 namespace ve {
@@ -64,7 +64,7 @@ Node::~Node() {
     }
     _children.clear();
     // A node freed without cleanup must not leave timers or listeners pointing at it.
-    Director* director = Director::getInstance();
+    SceneServices* director = SceneServices::get();
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getScheduler()->unscheduleUpdate(this);
     if (director->getEventDispatcher()->listenerCount() > 0)
@@ -354,7 +354,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    SceneServices::get()->getEventDispatcher()->removeEventListenersForTarget(this);
     ChildSnapshot children(getChildren());
     for (Node* child : children)
         if (child->_parent == this) child->cleanup();
@@ -364,50 +364,50 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    Director::getInstance()->getActionManager()->addAction(action, this, !_running);
+    SceneServices::get()->getActionManager()->addAction(action, this, !_running);
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() { SceneServices::get()->getActionManager()->removeAllActionsFromTarget(this); }
 
 void Node::stopAction(Action* action) {
-    if (action) Director::getInstance()->getActionManager()->removeAction(action);
+    if (action) SceneServices::get()->getActionManager()->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) { SceneServices::get()->getActionManager()->removeActionByTag(tag, this); }
 
 void Node::stopAllActionsByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
+    SceneServices::get()->getActionManager()->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+    return SceneServices::get()->getActionManager()->getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+    return SceneServices::get()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 std::size_t Node::getNumberOfRunningActionsByTag(int tag) const {
-    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTargetByTag(this, tag);
+    return SceneServices::get()->getActionManager()->getNumberOfRunningActionsInTargetByTag(this, tag);
 }
 
 // ---- timers ----
 
 void Node::scheduleUpdate() {
     _updateScheduled = true;
-    Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !_running);
+    SceneServices::get()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, !_running);
 }
 
 void Node::unscheduleUpdate() {
     _updateScheduled = false;
-    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    SceneServices::get()->getScheduler()->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
 
 void Node::schedule(TimerCallback callback, const std::string& key, float interval, int repeat, float delay) {
-    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !_running,
+    SceneServices::get()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !_running,
                                                       key);
 }
 
@@ -415,28 +415,28 @@ void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& 
     schedule(std::move(callback), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) { SceneServices::get()->getScheduler()->unschedule(key, this); }
 
 void Node::unscheduleAllCallbacks() {
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = SceneServices::get()->getScheduler();
     scheduler->unscheduleAllForTarget(this);
     scheduler->unscheduleUpdate(this);
     _updateScheduled = false;
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::getInstance()->getScheduler()->isScheduled(key, this);
+    return SceneServices::get()->getScheduler()->isScheduled(key, this);
 }
 
 void Node::pause() {
-    Director* director = Director::getInstance();
+    SceneServices* director = SceneServices::get();
     director->getActionManager()->pauseTarget(this);
     director->getScheduler()->pauseTarget(this);
     director->getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
-    Director* director = Director::getInstance();
+    SceneServices* director = SceneServices::get();
     director->getActionManager()->resumeTarget(this);
     director->getScheduler()->resumeTarget(this);
     director->getEventDispatcher()->resumeEventListenersForTarget(this);

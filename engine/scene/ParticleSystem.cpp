@@ -16,7 +16,7 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/Value.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"

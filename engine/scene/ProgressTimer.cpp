@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Create.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 namespace ve {
 

@@ -8,11 +8,11 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/Create.h"
-#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/SceneServices.h"
 
 namespace ve {
 
@@ -281,13 +281,13 @@ void ScrollView::onEnter() {
         _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
         _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
         _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+        SceneServices::get()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
     }
 }
 
 void ScrollView::onExit() {
     if (_listener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+        SceneServices::get()->getEventDispatcher()->removeEventListener(_listener);
         _listener->release();
         _listener = nullptr;
     }

@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtlasReader.h"
 #include "engine/io/SkeletonReader.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/TextureCache.h"
 
 namespace ve {

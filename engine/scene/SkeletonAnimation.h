@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/io/SkeletonReader.h"
 #include "engine/scene/Node.h"
 
 namespace ve {
@@ -29,12 +30,6 @@ struct SkeletonBone {
     std::string name;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;  // current local pose
     float worldX = 0, worldY = 0;                               // in the skeleton node's space
-};
-
-struct RegionAttachment {
-    std::string name;
-    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
-    float width = 0, height = 0;
 };
 
 struct SkeletonSlot {

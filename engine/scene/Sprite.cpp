@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 

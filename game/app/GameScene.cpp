@@ -4,7 +4,7 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/SceneFileReader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/AnimeLayer.h"

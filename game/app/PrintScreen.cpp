@@ -3,7 +3,7 @@
 #include "engine/action/InstantActions.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/mediator/ButtonMediator.h"

@@ -7,7 +7,7 @@
 // Deliberately absent: what the host does with the file, and where the path points.
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 
 class PrintScreenManager {
 public:

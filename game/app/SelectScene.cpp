@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/SceneFileReader.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/GameScene.h"

@@ -17,7 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/PixelFont.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Texture2D.h"
 #include "game/services/ADManager.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/render/OffscreenTarget.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 class HostSession;
 

@@ -11,7 +11,7 @@
 #include "engine/director/View.h"
 #include "engine/host/HostBridge.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/NodeDump.h"
+#include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScene.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/director/Director.h"
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/SceneFileReader.h"
 
 namespace {
 // Scene files are laid out on this canvas; a root that states no size spans it.

@@ -19,7 +19,7 @@
 #include "engine/director/View.h"
 #include "engine/host/HostBridge.h"
 #include "engine/io/PngCodec.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "game/app/PrintScreenManager.h"
 #include "host/desktop/DesktopHostBridge.h"
 

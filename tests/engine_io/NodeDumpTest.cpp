@@ -4,7 +4,7 @@
 
 #include "IoTest.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/io/NodeDump.h"
+#include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 

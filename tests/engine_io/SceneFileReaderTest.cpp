@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "IoTest.h"
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/SceneFileReader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 

@@ -3,8 +3,8 @@
 // Wrong types in every field, extreme numbers, and nesting far deeper than any editor writes.
 #include <nlohmann/json.hpp>
 
-#include "engine/io/NodeDump.h"
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/NodeDump.h"
+#include "engine/scene/SceneFileReader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "fuzz/FuzzTest.h"

@@ -28,21 +28,9 @@ const std::set<Include> kAllowedAgainstTheLayers = {
 
 // Pairs of engine/ folders that include each other (directly or round a longer loop), not mended yet.
 const std::set<std::pair<std::string, std::string>> kAllowedEngineCycles = {
-    {"engine/action", "engine/director"},
     {"engine/action", "engine/input"},
-    {"engine/action", "engine/io"},
-    {"engine/action", "engine/render"},
     {"engine/action", "engine/scene"},
-    {"engine/director", "engine/input"},
-    {"engine/director", "engine/io"},
-    {"engine/director", "engine/render"},
-    {"engine/director", "engine/scene"},
-    {"engine/input", "engine/io"},
-    {"engine/input", "engine/render"},
     {"engine/input", "engine/scene"},
-    {"engine/io", "engine/render"},
-    {"engine/io", "engine/scene"},
-    {"engine/render", "engine/scene"},
 };
 
 // Literals of game/mediator/ naming a room's tool or picture, per file, not moved out yet.

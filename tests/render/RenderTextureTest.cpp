@@ -8,7 +8,7 @@
 #include "RenderFixture.h"
 #include "engine/io/PngCodec.h"
 #include "engine/scene/Image.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
 using namespace rt;

@@ -13,7 +13,7 @@
 
 #include "RenderFixture.h"
 #include "engine/io/PngCodec.h"
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/SceneFileReader.h"
 #include "engine/render/DecodeAhead.h"
 #include "engine/render/SdlTextureCache.h"
 #include "engine/render/TexelRows.h"

@@ -5,7 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/scene/Image.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"

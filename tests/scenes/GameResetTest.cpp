@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/io/NodeDump.h"
+#include "engine/scene/NodeDump.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/StartScene.h"
 #include "game/services/ADManager.h"

@@ -4,7 +4,7 @@
 #include "ProbeRoom.h"
 #include "support/GameTest.h"
 
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"

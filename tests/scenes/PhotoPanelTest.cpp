@@ -9,7 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/io/PngCodec.h"
 #include "engine/scene/Image.h"
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"

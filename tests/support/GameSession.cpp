@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
-#include "engine/io/NodeDump.h"
+#include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"

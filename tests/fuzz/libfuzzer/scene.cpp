@@ -1,6 +1,6 @@
 // libFuzzer entry: scene-file text, the tree it gives drawn and dumped.
-#include "engine/io/NodeDump.h"
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/NodeDump.h"
+#include "engine/scene/SceneFileReader.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/scene/Node.h"
 #include "fuzz/libfuzzer/Entry.h"

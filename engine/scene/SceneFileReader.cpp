@@ -1,6 +1,6 @@
 // Scene files: our JSON node trees. Fields of the wrong type fall back to their defaults; text that is
 // not JSON, or a root that is not a node object, gives no tree. Nesting is bounded for hostile files.
-#include "engine/io/SceneFileReader.h"
+#include "engine/scene/SceneFileReader.h"
 
 #include <nlohmann/json.hpp>
 

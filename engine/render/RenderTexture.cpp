@@ -1,7 +1,7 @@
 // Render textures: an offscreen target drawn between begin() and end(), shown through a sprite child
 // whose texture is refreshed at end(). Pending saves hold only a plain pointer: a render texture that
 // dies first takes its saves with it.
-#include "engine/scene/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>

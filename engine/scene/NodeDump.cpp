@@ -1,6 +1,6 @@
 // Node trees as JSON text. Written by hand so that members keep the documented order and each
 // node's extra members can be spliced in as they come.
-#include "engine/io/NodeDump.h"
+#include "engine/scene/NodeDump.h"
 
 #include <charconv>
 #include <cmath>
