@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_test import HEIGHT, SEED, WIDTH, Failure, compare_pair, serve  # noqa: E402
 from devtools import Chromium  # noqa: E402
-from tour import open_fresh, play, state  # noqa: E402
+from tour import open_fresh, parse_event, play, state  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
@@ -28,12 +28,7 @@ ROOMS = [("dressup", 3.0), ("queen", 4.0), ("doctor", 12.0), ("music", 3.0), ("f
 
 
 def read_script(path):
-    events = []
-    for line in open(path):
-        parts = line.split()
-        if parts and not parts[0].startswith("#"):
-            events.append((float(parts[0]), parts[1], parts[2:]))
-    return events
+    return [event for event in map(parse_event, open(path)) if event]
 
 
 def on_frame(t):

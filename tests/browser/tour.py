@@ -34,6 +34,14 @@ window.__tour = {frames: 0, start: performance.now(), running: true};
 """
 
 
+def parse_event(text):
+    """One touch-script event, "T kind args...", as (time, kind, args); None for a blank or comment line."""
+    parts = text.split()
+    if not parts or parts[0].startswith("#"):
+        return None
+    return float(parts[0]), parts[1], parts[2:]
+
+
 def scenes(only):
     for line in open(SCENES):
         line = line.strip()
@@ -45,9 +53,9 @@ def scenes(only):
         events = []
         if script != "-":
             for event in script.replace("$START", START).split(";"):
-                parts = event.split()
-                if parts:
-                    events.append((float(parts[0]), parts[1], parts[2:]))
+                parsed = parse_event(event)
+                if parsed:
+                    events.append(parsed)
         yield name, float(start), float(end), events
 
 
