@@ -23,7 +23,11 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     auto bytes = FileUtils::getInstance().getDataFromFile(name);
     int width = 0, height = 0;
     if (!bytes || !PngCodec::readHeader(bytes->data(), bytes->size(), width, height)) {
-        log::enginef(bytes ? "malformed picture %s" : "missing picture %s", name.c_str());
+        // A file that is there but was refused (too large, unreadable) has had its line from the reader.
+        if (bytes)
+            log::enginef("malformed picture %s", name.c_str());
+        else if (!FileUtils::getInstance().isFileExist(name))
+            log::enginef("missing picture %s", name.c_str());
         _failed.insert(name);
         return nullptr;
     }
