@@ -2,7 +2,7 @@
 // is the running scene's drawing order (children with z below 0, then the node, then the other children,
 // children by z then arrival), and the listener of the node drawn last gets the touch first; listeners of
 // one node go in the order they were added. Fixed-priority listeners follow, lower priorities first.
-// Visibility plays no part. Listeners of nodes that are not running, that are paused or disabled get
+// Visibility plays no part. The dispatcher never looks into a node: the tree it is given answers for them. Listeners of nodes that are not running, that are paused or disabled get
 // nothing. A touch's moved, ended and cancelled phases go only to the listeners whose began callback
 // claimed it (returned true), in the order they claimed it. Listeners added during a dispatch take part
 // from the next event; removed ones get no further calls, not even later in the same dispatch.
@@ -17,11 +17,14 @@
 
 namespace ve {
 
+class ListenerTree;
+
 class EventDispatcher {
 public:
     enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 
-    EventDispatcher() = default;
+    // The tree outlives the dispatcher.
+    explicit EventDispatcher(const ListenerTree& tree) : _tree(tree) {}
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     ~EventDispatcher();
@@ -57,6 +60,7 @@ private:
     void beginTouch(int touchId, const Vec2& location);
     void continueTouch(TouchPhase phase, int touchId, const Vec2& location);
 
+    const ListenerTree& _tree;
     std::vector<EventListener*> _listeners;  // one reference held on each, in the order added
     // Shared so that a touch outlives a dispatch that ends it or cancels everything.
     std::map<int, std::shared_ptr<ActiveTouch>> _touches;
