@@ -17,7 +17,7 @@ public:
     ActionManager() = default;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
-    ~ActionManager();  // not virtual: nothing is destroyed through NodeActions
+    ~ActionManager();
     // Retains the action and the node while it runs. The action starts at once unless `paused` (the node
     // is not running) or the node's actions are paused; then it starts when the node is resumed.
     // An action that is already running is not added again.

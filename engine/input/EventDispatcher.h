@@ -2,10 +2,11 @@
 // is the running scene's drawing order (children with z below 0, then the node, then the other children,
 // children by z then arrival), and the listener of the node drawn last gets the touch first; listeners of
 // one node go in the order they were added. Fixed-priority listeners follow, lower priorities first.
-// Visibility plays no part. The dispatcher never looks into a node: the tree it is given answers for them. Listeners of nodes that are not running, that are paused or disabled get
+// Visibility plays no part. Listeners of nodes that are not running, that are paused or disabled get
 // nothing. A touch's moved, ended and cancelled phases go only to the listeners whose began callback
 // claimed it (returned true), in the order they claimed it. Listeners added during a dispatch take part
 // from the next event; removed ones get no further calls, not even later in the same dispatch.
+// The dispatcher never looks into a node: the tree it is given (ListenerTree.h) answers for the nodes.
 // Deliberately absent: all-at-once touch listeners, mouse, acceleration and custom events.
 #pragma once
 #include <map>
