@@ -37,6 +37,12 @@ void DrawClearManager::drawClearData() {
         else
             pixelrules::clearBlendRow(pass.init + span.index, pass.draw + span.index, 4 * n);
         changed = true;
+    }, [&](const DrawRect&, const drawwalk::Dab& dab) {
+        if (!avx2 || !drawwalk::dabWithin(dab, pass.width, pass.drawLength)) return false;
+        pixelrows::clearDabAvx2({pass.init + dab.centerIndex, pass.draw + dab.centerIndex, 4 * std::int64_t(pass.width),
+                                 dab.half, dab.rows});
+        changed = true;
+        return true;
     });
     _isChanged = changed;
 }

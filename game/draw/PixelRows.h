@@ -28,4 +28,21 @@ std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float
                          std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd);
 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes);
 
+// A round dab whose rows all lie inside both pictures: row dy (1 - rows .. rows - 1) runs from
+// half[|dy|] pixels left of the centre to as many right of it, rowBytes · dy bytes before the centre's.
+struct DabRows {
+    std::uint8_t* to;          // the centre pixel of the init picture
+    const std::uint8_t* from;  // and of the draw picture
+    std::int64_t rowBytes;
+    const std::int64_t* half;
+    std::int64_t rows;
+};
+// How many rows on a dab's walk asks for memory: as the batch walk's look-ahead.
+constexpr int DAB_LOOK_AHEAD = 2;
+// coverEights without the clamp and clearRunAvx2 on every row of a dab, in one call so that a dab's
+// rows cost no set-up each. Row |dy|'s keep and weight for the centre pixel are tableRow · |dy| floats
+// on from keepCentre and weightCentre, its neighbours' beside them.
+void coverDabAvx2(const DabRows& dab, const float* keepCentre, const float* weightCentre, std::int64_t tableRow);
+void clearDabAvx2(const DabRows& dab);
+
 } // namespace pixelrows
