@@ -40,7 +40,7 @@ void DrawClearManager::drawClearData() {
     }, [&](const DrawRect&, const drawwalk::Dab& dab) {
         if (!avx2 || !drawwalk::dabWithin(dab, pass.width, pass.drawLength)) return false;
         pixelrows::clearDabAvx2({pass.init + dab.centerIndex, pass.draw + dab.centerIndex, 4 * std::int64_t(pass.width),
-                                 dab.half, dab.rows});
+                                 dab.half, dab.rows, pass.init + pass.initLength, pass.draw + pass.drawLength});
         changed = true;
         return true;
     });

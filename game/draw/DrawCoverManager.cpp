@@ -128,7 +128,7 @@ void DrawCoverManager::drawCoverData() {
         const float* keepCentre = tables.rowKeep.data() + side - 1;
         const float* weightCentre = tables.rowWeight.data() + side - 1;
         pixelrows::coverDabAvx2({pass.init + dab.centerIndex, pass.draw + dab.centerIndex, 4 * std::int64_t(pass.width),
-                                 dab.half, dab.rows},
+                                 dab.half, dab.rows, pass.init + pass.initLength, pass.draw + pass.drawLength},
                                 keepCentre, weightCentre, 2 * side - 1);
         changed = true;
         return true;

@@ -210,11 +210,18 @@ VELMORA_AVX2 void coverDabAvx2(const DabRows& dab, const float* keepCentre, cons
         for (; p + 8 <= n; p += 8)
             coverEight(row.to + 4 * p, row.from + 4 * p, _mm256_loadu_ps(keep + p), _mm256_loadu_ps(weight + p), false);
         if (p == n) continue;
-        // The last pixels under a mask of their lanes, which are neither read nor written past the row.
+        // The last pixels: those past the row take none of the draw picture.
         const __m256i inRun = firstLanes(n - p);
+        const __m256 k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), _mm256_maskload_ps(keep + p, inRun), _mm256_castsi256_ps(inRun));
+        const __m256 w = _mm256_maskload_ps(weight + p, inRun);
+        // Where both pictures reach eight pixels on, the pixels past the row go back as they were (a × 1 +
+        // d × 0 is a exactly): a plain store, which is far quicker than a masked one.
+        if (row.to + 4 * p + 32 <= dab.toEnd && row.from + 4 * p + 32 <= dab.fromEnd) {
+            coverEight(row.to + 4 * p, row.from + 4 * p, k, w, false);
+            continue;
+        }
         const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(row.to + 4 * p), inRun);
         const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(row.from + 4 * p), inRun);
-        const __m256 k = _mm256_maskload_ps(keep + p, inRun), w = _mm256_maskload_ps(weight + p, inRun);
         _mm256_maskstore_epi32(reinterpret_cast<int*>(row.to + 4 * p), inRun, coverEightBytes(a, d, k, w, false));
     }
 }
@@ -241,7 +248,19 @@ VELMORA_AVX2 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::
 VELMORA_AVX2 void clearDabAvx2(const DabRows& dab) {
     for (std::int64_t dy = 1 - dab.rows; dy < dab.rows; ++dy) {
         const DabRow row = dabRow(dab, dy);
-        clearRunAvx2(row.to, row.from, 4 * row.pixels);
+        const std::int64_t bytes = 4 * row.pixels, b = bytes & ~std::int64_t(31);
+        clearRunAvx2(row.to, row.from, b);
+        if (b == bytes) continue;
+        // The last pixels in a plain store where both pictures reach that far, the bytes past the row put
+        // back as they were.
+        if (row.to + b + 32 <= dab.toEnd && row.from + b + 32 <= dab.fromEnd) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.to + b));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.from + b));
+            const __m256i cleared = _mm256_blendv_epi8(a, clearThirtyTwoAvx2(a, d), firstLanes((bytes - b) / 4));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.to + b), cleared);
+        } else {
+            clearRunAvx2(row.to + b, row.from + b, bytes - b);
+        }
     }
 }
 #else

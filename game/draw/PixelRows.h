@@ -36,9 +36,11 @@ struct DabRows {
     std::int64_t rowBytes;
     const std::int64_t* half;
     std::int64_t rows;
+    const std::uint8_t* toEnd;  // where each picture's memory ends
+    const std::uint8_t* fromEnd;
 };
 // How many rows on a dab's walk asks for memory: as the batch walk's look-ahead.
-constexpr int DAB_LOOK_AHEAD = 2;
+constexpr int DAB_LOOK_AHEAD = 3;
 // coverEights without the clamp and clearRunAvx2 on every row of a dab, in one call so that a dab's
 // rows cost no set-up each. Row |dy|'s keep and weight for the centre pixel are tableRow · |dy| floats
 // on from keepCentre and weightCentre, its neighbours' beside them.
