@@ -33,7 +33,8 @@ void DrawClearManager::drawClearData() {
         if (wide)
             pixelrows::clearRun(pass.init + span.index, pass.draw + span.index, 4 * n);
         else if (avx2)
-            pixelrows::clearRunAvx2(pass.init + span.index, pass.draw + span.index, 4 * n);
+            pixelrows::clearRunAvx2(pass.init + span.index, pass.draw + span.index, 4 * n, pass.init + pass.initLength,
+                                    pass.draw + pass.drawLength);
         else
             pixelrules::clearBlendRow(pass.init + span.index, pass.draw + span.index, 4 * n);
         changed = true;

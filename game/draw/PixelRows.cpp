@@ -172,8 +172,12 @@ inline DabRow dabRow(const DabRows& dab, std::int64_t dy) {
 
 } // namespace
 
-VELMORA_AVX2 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
-                                      std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd) {
+namespace {
+
+// coverEights, inlined into the dab's walk.
+VELMORA_AVX2 inline std::int64_t coverEightsHere(std::uint8_t* to, const std::uint8_t* from, const float* keep,
+                                                 const float* weight, std::int64_t n, bool clamp,
+                                                 const std::uint8_t* toEnd, const std::uint8_t* fromEnd) {
     std::int64_t p = 0;
     for (; p + 8 <= n; p += 8) coverEight(to + 4 * p, from + 4 * p, _mm256_loadu_ps(keep + p), _mm256_loadu_ps(weight + p), clamp);
     if (p == n || to + 4 * p + 32 > toEnd || from + 4 * p + 32 > fromEnd) return p;
@@ -184,6 +188,13 @@ VELMORA_AVX2 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from
     const __m256 w = _mm256_maskload_ps(weight + p, inRun);
     coverEight(to + 4 * p, from + 4 * p, k, w, clamp);
     return n;
+}
+
+} // namespace
+
+VELMORA_AVX2 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
+                                      std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd) {
+    return coverEightsHere(to, from, keep, weight, n, clamp, toEnd, fromEnd);
 }
 
 namespace {
@@ -206,61 +217,51 @@ VELMORA_AVX2 void coverDabAvx2(const DabRows& dab, const float* keepCentre, cons
         const std::int64_t n = row.pixels;
         const float* keep = keepCentre + row.ady * tableRow - n / 2;
         const float* weight = weightCentre + row.ady * tableRow - n / 2;
-        std::int64_t p = 0;
-        for (; p + 8 <= n; p += 8)
-            coverEight(row.to + 4 * p, row.from + 4 * p, _mm256_loadu_ps(keep + p), _mm256_loadu_ps(weight + p), false);
+        const std::int64_t p = coverEightsHere(row.to, row.from, keep, weight, n, false, dab.toEnd, dab.fromEnd);
         if (p == n) continue;
-        // The last pixels: those past the row take none of the draw picture.
+        // Near the end of a picture, the last pixels under a mask of their lanes (masked lanes are neither
+        // read nor written).
         const __m256i inRun = firstLanes(n - p);
-        const __m256 k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), _mm256_maskload_ps(keep + p, inRun), _mm256_castsi256_ps(inRun));
-        const __m256 w = _mm256_maskload_ps(weight + p, inRun);
-        // Where both pictures reach eight pixels on, the pixels past the row go back as they were (a × 1 +
-        // d × 0 is a exactly): a plain store, which is far quicker than a masked one.
-        if (row.to + 4 * p + 32 <= dab.toEnd && row.from + 4 * p + 32 <= dab.fromEnd) {
-            coverEight(row.to + 4 * p, row.from + 4 * p, k, w, false);
-            continue;
-        }
-        const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(row.to + 4 * p), inRun);
-        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(row.from + 4 * p), inRun);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(row.to + 4 * p), inRun, coverEightBytes(a, d, k, w, false));
+        std::uint8_t* to = row.to + 4 * p;
+        const std::uint8_t* from = row.from + 4 * p;
+        const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(to), inRun);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(from), inRun);
+        const __m256 k = _mm256_maskload_ps(keep + p, inRun), w = _mm256_maskload_ps(weight + p, inRun);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(to), inRun, coverEightBytes(a, d, k, w, false));
     }
 }
 
-VELMORA_AVX2 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes) {
+VELMORA_AVX2 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes, const std::uint8_t* toEnd,
+                               const std::uint8_t* fromEnd) {
     std::int64_t b = 0;
     for (; b + 32 <= bytes; b += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + b));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + b), clearThirtyTwoAvx2(a, d));
     }
-    // The last whole pixels under a mask of 32-bit lanes (masked lanes are neither read nor written), a
-    // stray byte or three past them one by one.
     if (const std::int64_t words = (bytes - b) / 4; words > 0) {
         const __m256i inRun = firstLanes(words);
-        const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(to + b), inRun);
-        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + b), inRun);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(to + b), inRun, clearThirtyTwoAvx2(a, d));
+        if (to + b + 32 <= toEnd && from + b + 32 <= fromEnd) {
+            // A plain store, the bytes past the run put back as they were: far quicker than a masked one.
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + b));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + b));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + b), _mm256_blendv_epi8(a, clearThirtyTwoAvx2(a, d), inRun));
+        } else {
+            // Near the end of a picture, under a mask of 32-bit lanes (masked lanes are neither read nor written).
+            const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(to + b), inRun);
+            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + b), inRun);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(to + b), inRun, clearThirtyTwoAvx2(a, d));
+        }
         b += 4 * words;
     }
+    // A stray byte or three past the whole pixels, one by one.
     for (; b < bytes; ++b) to[b] = std::uint8_t((std::uint32_t(3u * to[b] + 2u * from[b]) * 13108u) >> 16);
 }
 
 VELMORA_AVX2 void clearDabAvx2(const DabRows& dab) {
     for (std::int64_t dy = 1 - dab.rows; dy < dab.rows; ++dy) {
         const DabRow row = dabRow(dab, dy);
-        const std::int64_t bytes = 4 * row.pixels, b = bytes & ~std::int64_t(31);
-        clearRunAvx2(row.to, row.from, b);
-        if (b == bytes) continue;
-        // The last pixels in a plain store where both pictures reach that far, the bytes past the row put
-        // back as they were.
-        if (row.to + b + 32 <= dab.toEnd && row.from + b + 32 <= dab.fromEnd) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.to + b));
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.from + b));
-            const __m256i cleared = _mm256_blendv_epi8(a, clearThirtyTwoAvx2(a, d), firstLanes((bytes - b) / 4));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.to + b), cleared);
-        } else {
-            clearRunAvx2(row.to + b, row.from + b, bytes - b);
-        }
+        clearRunAvx2(row.to, row.from, 4 * row.pixels, dab.toEnd, dab.fromEnd);
     }
 }
 #else
@@ -272,7 +273,7 @@ std::int64_t coverEights(std::uint8_t*, const std::uint8_t*, const float*, const
                          const std::uint8_t*, const std::uint8_t*) {
     return 0;
 }
-void clearRunAvx2(std::uint8_t*, const std::uint8_t*, std::int64_t) {}
+void clearRunAvx2(std::uint8_t*, const std::uint8_t*, std::int64_t, const std::uint8_t*, const std::uint8_t*) {}
 void coverDabAvx2(const DabRows&, const float*, const float*, std::int64_t) {}
 void clearDabAvx2(const DabRows&) {}
 #endif

@@ -26,7 +26,10 @@ void clearRun(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes);
 bool hasAvx2Rows();
 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
                          std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd);
-void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes);
+// clearRunAvx2 likewise does its last pixels at once (the bytes past the run put back as they were)
+// where both pictures' memory reaches 32 bytes on.
+void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes, const std::uint8_t* toEnd,
+                  const std::uint8_t* fromEnd);
 
 // A round dab whose rows all lie inside both pictures: row dy (1 - rows .. rows - 1) runs from
 // half[|dy|] pixels left of the centre to as many right of it, rowBytes · dy bytes before the centre's.
@@ -39,7 +42,7 @@ struct DabRows {
     const std::uint8_t* toEnd;  // where each picture's memory ends
     const std::uint8_t* fromEnd;
 };
-// How many rows on a dab's walk asks for memory: as the batch walk's look-ahead.
+// How many rows on a dab's walk asks for memory: three was measured quicker here than the batch walk's two.
 constexpr int DAB_LOOK_AHEAD = 3;
 // coverEights without the clamp and clearRunAvx2 on every row of a dab, in one call so that a dab's
 // rows cost no set-up each. Row |dy|'s keep and weight for the centre pixel are tableRow · |dy| floats
