@@ -133,8 +133,7 @@ inline void prefetchRows(const DrawRect& rect, std::int64_t y, int rows, const s
 // every row waits for memory. Each row asks for the one AHEAD rows on in its rectangle, and each
 // rectangle, as it starts, for the first AHEAD rows of the next one. Two rows on was measured best: asking
 // eight rows on made the cover tick a tenth slower, as more requests are in flight than the processor
-// keeps track of.
-// A visitDab that takes a dab whole asks for its rows' memory itself, AHEAD rows on as here.
+// keeps track of. A visitDab that takes a dab whole asks for the memory of the dab's later rows itself.
 template <class Visit, class VisitDab>
 void forEachRowAhead(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius,
                      const std::uint8_t* init, const std::uint8_t* draw, std::int64_t length, Visit visit,
