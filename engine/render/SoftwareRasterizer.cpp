@@ -309,6 +309,19 @@ inline double ceilSmall(double v) {
     return whole < v ? whole + 1 : whole;
 }
 
+// std::floor and std::ceil but for the sign of a zero, in a few instructions where the build's vector
+// level has no rounding instruction. At 2^52 and beyond (and for NaN) a double is its own whole part.
+constexpr double ALL_WHOLE = 4503599627370496.0;
+inline double floorOf(double v) {
+    if (!(std::fabs(v) < ALL_WHOLE)) return v;
+    const double whole = double(std::int64_t(v));
+    return whole > v ? whole - 1 : whole;
+}
+inline double ceilOf(double v) {
+    if (!(std::fabs(v) < ALL_WHOLE)) return v;
+    return ceilSmall(v);
+}
+
 // An attribute that varies linearly over the screen.
 struct Plane {
     double origin = 0, dx = 0, dy = 0;
@@ -665,8 +678,8 @@ bool finite(const Vertex& v) {
 
 // The texel indices that coordinates from `least` to `most` (in texels) cover, within the texture.
 void texelRange(double least, double most, int size, int& lo, int& hi) {
-    lo = int(std::clamp(std::floor(least), 0.0, double(size - 1)));
-    hi = int(std::clamp(std::ceil(most) - 1, double(lo), double(size - 1)));
+    lo = int(std::clamp(floorOf(least), 0.0, double(size - 1)));
+    hi = int(std::clamp(ceilOf(most) - 1, double(lo), double(size - 1)));
 }
 
 const std::uint8_t WHITE_TEXEL[4] = {255, 255, 255, 255};
@@ -844,7 +857,6 @@ bool SoftwareRasterizer::hasQueued() const { return _queued > 0; }
 void SoftwareRasterizer::dropQueued() {
     _queued = 0;
     _queueRows.clear();
-    _keys.clear();
 }
 
 void SoftwareRasterizer::setClip(const PixelRect& clip) { _clip = clip.intersect(PixelRect{0, 0, _width, _height}); }
@@ -892,8 +904,8 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
         bottom = std::max(bottom, double(corners[i]->y));
     }
     // Rows and columns whose pixel centres are inside: top and left edges included, bottom and right not.
-    double firstRow = std::max(double(_clip.y), std::ceil(top - 0.5));
-    double endRow = std::min(double(_clip.y + _clip.h), std::ceil(bottom - 0.5));
+    double firstRow = std::max(double(_clip.y), ceilOf(top - 0.5));
+    double endRow = std::min(double(_clip.y + _clip.h), ceilOf(bottom - 0.5));
     if (firstRow >= endRow) return false;
     shape.firstRow = int(firstRow);
     shape.endRow = int(endRow);
@@ -1200,11 +1212,33 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
     TexelRun runs[MAX_RUNS];
     int n = 0;
     std::uint64_t drawn = 0;
+    // A picture at its own height reads the next texel row on each row down. Where the sums below stay
+    // under 2^20 (rounded by less than 2^-31) and the first row's lies more than 2^-20 from a whole
+    // number, every row's does, by the same fraction: its whole part is the first row's counted on.
+    int countedFrom = 0;
+    bool counted = false;
+    if (down == 1.0 && std::fabs(top) < 1048576.0 && y1 < 1048576) {
+        constexpr double NEAR = 1.0 / 1048576;
+        const double first = across + down * ((y0 + 0.5) - top), last = across + down * ((y1 - 0.5) - top);
+        const double whole = std::floor(first);
+        counted = std::fabs(first) < 1048576.0 && std::fabs(last) < 1048576.0 && first - whole > NEAR &&
+                  first - whole < 1 - NEAR;
+        if (counted) countedFrom = int(whole) - y0;
+    }
     for (int y = y0; y < y1; ++y, out += pitch) {
         // Inside [tLo, tHi + 1) (tLo is never negative) the texel row is the whole part, as toFixed() and
         // wholePart() would find it.
-        const double v = across + down * ((y + 0.5) - top);
-        if (!(v >= least && v < beyond)) {
+        int t;
+        bool within;
+        if (counted) {
+            t = countedFrom + y;
+            within = t >= tLo && t <= tHi;
+        } else {
+            const double v = across + down * ((y + 0.5) - top);
+            within = v >= least && v < beyond;
+            t = within ? int(v) : 0;
+        }
+        if (!within) {
             // A rounding outside its texel rows at the edge: the general way.
             blendRunsOver(runs, n, end, opaque);
             n = 0;
@@ -1213,7 +1247,6 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
             if (rowOf(shape, y, row)) fillRowAround(shape, row, y, h ? h[0] : 0, h ? h[1] : 0);
             continue;
         }
-        const int t = int(v);
         int f = from, e = to;
         if (texelRows) {
             // Within [0, count] as stepsReading() clamps, which only matters where nothing is left.
@@ -1258,21 +1291,24 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     if (!prepare(texture, corners, count, blend, shape)) return;
     ++_queued;
     _queueRows.push_back({shape.firstRow, shape.endRow});
-    ShapeKey& key = _keys.emplace_back();
+    // Key slots are kept too, and every field of one is written.
+    if (_keys.size() < _queued) _keys.emplace_back();
+    ShapeKey& key = _keys[_queued - 1];
     for (int i = 0; i < count; ++i) key.corners[i] = *corners[i];
     key.count = count;
     key.blend = blend;
     key.clip = _clip;
     // prepare() has decided whether the texture is usable: untextured shapes read the white texel.
     key.textured = shape.span.texels != WHITE_TEXEL;
-    if (key.textured) key.textureId = texture->id, key.textureVersion = texture->version;
+    key.textureId = key.textured ? texture->id : 0;
+    key.textureVersion = key.textured ? texture->version : 0;
     double left = corners[0]->x, right = corners[0]->x;
     for (int i = 1; i < count; ++i) {
         left = std::min(left, double(corners[i]->x));
         right = std::max(right, double(corners[i]->x));
     }
-    key.columnsFrom = int(std::clamp(std::floor(left) - 1, double(_clip.x), double(_clip.x + _clip.w)));
-    key.columnsTo = int(std::clamp(std::ceil(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
+    key.columnsFrom = int(std::clamp(floorOf(left) - 1, double(_clip.x), double(_clip.x + _clip.w)));
+    key.columnsTo = int(std::clamp(ceilOf(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
 }
 
 SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, std::uint32_t clear,

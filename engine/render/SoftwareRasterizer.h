@@ -128,7 +128,7 @@ private:
     std::vector<std::pair<int, int>> _queueRows;
     // The columns drawQueued is drawing of the band at hand; all of them otherwise.
     int _columnsFrom = 0, _columnsTo = 0;
-    std::vector<ShapeKey> _keys;  // what each queued shape was made from
+    std::vector<ShapeKey> _keys;  // what each queued shape was made from (the first _queued, as above)
     // The last frame drawn whole while the picture still holds it: its shapes, and for each band the
     // ones that crossed it (a band's shapes are _lastBandShapes[_lastBandStart[b]] up to the next band's).
     bool _lastKept = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -148,6 +149,51 @@ TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
         wholePixels += one.pixelsDrawn();
     }
     EXPECT_LT(queuedPixels, wholePixels) << "nothing was left out";
+}
+
+// Pictures upright at their own size, blended over as they are (sprites and particles), read their texel
+// rows by counting down from the first row's: placed a whole pixel, half a pixel, a hair's breadth either
+// side of a pixel's edge or anywhere, flipped or not, they must give the bytes of each drawn at once.
+TEST(QueuedFrame, PicturesAtTheirOwnSizeGiveTheBytesOfEachDrawnAtOnce) {
+    constexpr int WIDTH = 41, HEIGHT = 75, SCENES = 300;
+    const float offsets[] = {0.0f, 0.5f, 0.25f, 1e-7f, -1e-7f, 0.4999999f, 0.5000001f, -0.5f, 0.999999f};
+    std::mt19937 rng(77);
+    for (int scene = 0; scene < SCENES; ++scene) {
+        SCOPED_TRACE(testing::Message() << "scene " << scene);
+        std::vector<OwnedTexture> textures;
+        for (int i = 0; i < 3; ++i) textures.push_back(randomTexture(rng));
+        std::vector<Shape> shapes;
+        const int count = 1 + int(rng() % 10);
+        for (int i = 0; i < count; ++i) {
+            Shape s;
+            s.texture = int(rng() % 3);
+            const OwnedTexture& t = textures[std::size_t(s.texture)];
+            const int w = t.plain.width, h = t.plain.height;
+            auto place = [&](int range) {
+                const float offset = rng() % 4 == 0 ? float(rng() % 1000) / 1000.0f : offsets[rng() % std::size(offsets)];
+                return float(int(rng() % unsigned(range + 16)) - 8) + offset;
+            };
+            const float x0 = place(WIDTH), y0 = place(HEIGHT), x1 = x0 + float(w), y1 = y0 + float(h);
+            float v0 = 0, v1 = 1;
+            if (rng() % 5 == 0) std::swap(v0, v1);
+            const Color4B white(255, 255, 255, 255);
+            s.corners = {{x0, y1, 0, v1, white}, {x1, y1, 1, v1, white}, {x1, y0, 1, v0, white}, {x0, y0, 0, v0, white}};
+            s.clip = rng() % 4 == 0 ? ve::PixelRect{int(rng() % unsigned(WIDTH)), int(rng() % unsigned(HEIGHT)),
+                                                    int(rng() % unsigned(WIDTH)), int(rng() % unsigned(HEIGHT))}
+                                    : ve::PixelRect{0, 0, WIDTH, HEIGHT};
+            shapes.push_back(s);
+        }
+        const Color4B clear = randomColour(rng);
+        std::vector<std::uint8_t> whole(std::size_t(WIDTH) * HEIGHT * 4), queued(whole.size(), 0x5a);
+        for (std::size_t i = 0; i < whole.size(); i += 4)
+            whole[i] = clear.r, whole[i + 1] = clear.g, whole[i + 2] = clear.b, whole[i + 3] = clear.a;
+        SoftwareRasterizer one(whole.data(), WIDTH, HEIGHT, WIDTH * 4), frame(queued.data(), WIDTH, HEIGHT, WIDTH * 4);
+        for (const Shape& s : shapes) draw(one, s, textures, false);
+        for (const Shape& s : shapes) draw(frame, s, textures, true);
+        frame.drawQueued(&clear);
+        ASSERT_EQ(queued, whole);
+        EXPECT_LE(frame.pixelsDrawn(), one.pixelsDrawn());
+    }
 }
 
 // Frame after frame on one picture, each a little changed from the one before: a shape moved, added,
