@@ -711,6 +711,22 @@ constexpr int BAND_ROWS = 32;
 constexpr std::size_t MAX_WINDOWS = 8;
 constexpr int WINDOW_GAP = 32;
 
+// Whether rows y0 to y1 − 1 of an upright picture at its own height, from column x, read texel rows
+// that counting finds: each row down reads the next one. Where the sums of Plane::at(x + 0.5, y + 0.5)
+// (the part across first) stay under 2^20, rounded by less than 2^-31, and the first row's lies more
+// than 2^-20 from a whole number, every row's does, by the same fraction. `first`: row y0's whole part.
+bool countedRows(const Plane& t, int x, int y0, int y1, int& first) {
+    constexpr double LIMIT = 1048576.0, NEAR = 1.0 / 1048576;
+    if (!(t.dy == 1.0 && std::fabs(t.y0) < LIMIT && y1 < LIMIT && y0 > -LIMIT)) return false;
+    const double across = t.origin + t.dx * ((x + 0.5) - t.x0);
+    const double top = across + t.dy * ((y0 + 0.5) - t.y0), bottom = across + t.dy * ((y1 - 0.5) - t.y0);
+    const double whole = floorOf(top);
+    if (!(std::fabs(top) < LIMIT && std::fabs(bottom) < LIMIT && top - whole > NEAR && top - whole < 1 - NEAR))
+        return false;
+    first = int(whole);
+    return true;
+}
+
 // Positions and texture coordinates compared bit for bit: -0 and +0 (or two NaNs) are not taken as one.
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -736,12 +752,18 @@ struct SoftwareRasterizer::Shape {
     bool rowOfTexels = false;
     // Every row reads its texel row across the same columns, and opaque texels come out as they are.
     bool repeatsRows = false;
+    // A small picture (see prepareSmall): only the fields up to and with `small…` are set.
+    bool small = false;
     Shade shade = Shade::Plain;
     Blend blend = Blend::Over;
     std::uint64_t sameS = 0;
     const TexelRow* rows = nullptr;
-    Plane t, s;
+    const std::uint8_t* smallTexels = nullptr;  // texel row 0 at the column the rows start at
+    int smallTexelRow = 0;                      // the texel row of firstRow, the rest counted on
+    std::uint32_t smallTexelPitch = 0;
+    Plane t;
     Span span{};
+    Plane s;
     SpanFunction fillExact = nullptr, fillClamped = nullptr;
     double clipLeft = 0, clipRight = 0;
     Edge edges[4];
@@ -887,9 +909,89 @@ void SoftwareRasterizer::queueParallelogram(const Texture* texture, const Vertex
     queueConvex(texture, corners, 4, blend);
 }
 
+bool SoftwareRasterizer::anyOpaqueRun(const Texture& texture, int lo, int hi) const {
+    // Particles come in crowds of one picture: the last answer is kept, for texels known by id and version.
+    OpaqueRuns& last = _lastOpaqueRuns;
+    if (texture.id == 0 || last.id != texture.id || last.version != texture.version || last.rows != texture.rows ||
+        last.lo != lo || last.hi != hi) {
+        last = {texture.rows, texture.id, texture.version, lo, hi, false};
+        for (int r = lo; r <= hi && !last.any; ++r) last.any = texture.rows[r].opaqueFirst >= 0;
+    }
+    return last.any;
+}
+
+bool SoftwareRasterizer::prepareSmall(const Texture* texture, const Vertex* const* corners, Blend blend,
+                                      Shape& shape) const {
+    // Each test below is one prepare() makes, on the same values in the same order of operations, so
+    // that the fields set are those it would set.
+    if (blend != Blend::Over || !texture || !texture->rgba || texture->width <= 0 || texture->height <= 0 ||
+        !texture->rows || !_pixels || _clip.empty())
+        return false;
+    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2], &d = *corners[3];
+    const auto word = [](const Color4B& k) { return pack(k.r, k.g, k.b, k.a); };
+    // Straight across, down, back and up: the outline of prepare()'s rectangles as sprites give it.
+    if (!(a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x && a.x != b.x && b.y != c.y) ||
+        (word(a.color) & word(b.color) & word(c.color)) != 0xffffffffu)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (!finite(*corners[i])) return false;
+    const double det = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    if (!(std::fabs(det) > 1e-9)) return false;
+    const int texWidth = texture->width, texHeight = texture->height;
+    const double w = texWidth, h = texHeight;
+    double uLeast = a.u, uMost = a.u, vLeast = a.v, vMost = a.v;
+    for (int i = 1; i < 4; ++i) {
+        uLeast = std::min(uLeast, double(corners[i]->u)), uMost = std::max(uMost, double(corners[i]->u));
+        vLeast = std::min(vLeast, double(corners[i]->v)), vMost = std::max(vMost, double(corners[i]->v));
+    }
+    int sLo, sHi, tLo, tHi;
+    texelRange(vLeast * h, vMost * h, texHeight, tLo, tHi);
+    // A picture with opaque texels hides what is under it, which the general way works out.
+    if (anyOpaqueRun(*texture, tLo, tHi)) return false;
+    texelRange(uLeast * w, uMost * w, texWidth, sLo, sHi);
+    const Plane s = planeOf(a, b, c, det, a.u * w, b.u * w, c.u * w);
+    const Plane t = planeOf(a, b, c, det, a.v * h, b.v * h, c.v * h);
+    const std::uint64_t ds = toFixed(s.dx);
+    if (ds != std::uint64_t(1) << 32 || toFixed(t.dx) != 0 || s.dy != 0) return false;
+    double top = a.y, bottom = a.y;
+    for (int i = 0; i < 4; ++i) {
+        top = std::min(top, double(corners[i]->y));
+        bottom = std::max(bottom, double(corners[i]->y));
+    }
+    const double firstRow = std::max(double(_clip.y), ceilOf(top - 0.5));
+    const double endRow = std::min(double(_clip.y + _clip.h), ceilOf(bottom - 0.5));
+    if (firstRow >= endRow) return false;
+    const double clipLeft = _clip.x, clipRight = _clip.x + _clip.w;
+    const double left = columnWithin(std::min(b.x, d.x), clipLeft, clipRight);
+    const double right = columnWithin(std::max(b.x, d.x), clipLeft, clipRight);
+    if (!(left < right)) return false;
+    const int rectX = int(left), rectCount = int(right) - int(left);
+    const std::uint64_t sameS = toFixed(s.at(rectX + 0.5, firstRow + 0.5));
+    if (!staysWithin(sameS, ds, s.dx, rectCount, sLo, sHi) || !(std::fabs(s.dx) * rectCount < FIXED_LIMIT)) return false;
+    int texelRow = 0;
+    if (!countedRows(t, rectX, int(firstRow), int(endRow), texelRow) || texelRow < tLo ||
+        texelRow + (int(endRow) - int(firstRow) - 1) > tHi)
+        return false;
+    shape.count = 4;
+    shape.firstRow = int(firstRow), shape.endRow = int(endRow);
+    shape.rectX = rectX, shape.rectCount = rectCount;
+    shape.rectangle = shape.sameColumns = shape.sameColumnsWithin = shape.sameColumnsSteady = true;
+    shape.skipsClear = shape.rowOfTexels = shape.small = true;
+    shape.hides = shape.solid = shape.repeatsRows = false;
+    shape.shade = Shade::Plain;
+    shape.blend = blend;
+    shape.sameS = sameS;
+    shape.rows = texture->rows;
+    shape.smallTexels = texture->rgba + std::size_t(wholePart(sameS)) * 4;
+    shape.smallTexelRow = texelRow;
+    shape.smallTexelPitch = std::uint32_t(texWidth) * 4;
+    return true;
+}
+
 bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* corners, int count, Blend blend,
                                  Shape& shape) const {
     if (!_pixels || _clip.empty()) return false;
+    shape.small = false;
     for (int i = 0; i < count; ++i)
         if (!finite(*corners[i])) return false;
     // The attributes' planes come from the first three corners; the fourth of a parallelogram agrees.
@@ -992,17 +1094,8 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
     const bool writesOwnColour = (blend == Blend::Over || blend == Blend::Replace) && opaqueColour;
     shape.solid = writesOwnColour && !textured;
     shape.hides = writesOwnColour && (shape.rows || shape.solid);
-    if (shape.hides && !shape.solid) {
-        // Texels with no opaque run among the rows read (a soft particle) hide nothing. Particles come in
-        // crowds of one picture: the last answer is kept, for texels known by id and version.
-        OpaqueRuns& last = _lastOpaqueRuns;
-        if (texture->id == 0 || last.id != texture->id || last.version != texture->version ||
-            last.rows != shape.rows || last.lo != span.tLo || last.hi != span.tHi) {
-            last = {shape.rows, texture->id, texture->version, span.tLo, span.tHi, false};
-            for (int r = span.tLo; r <= span.tHi && !last.any; ++r) last.any = shape.rows[r].opaqueFirst >= 0;
-        }
-        shape.hides = last.any;
-    }
+    // Texels with no opaque run among the rows read (a soft particle) hide nothing.
+    if (shape.hides && !shape.solid) shape.hides = anyOpaqueRun(*texture, span.tLo, span.tHi);
     // A picture upright at its own size, blended over as it is, reads each row's texels one by one.
     shape.rowOfTexels = textured && blend == Blend::Over && shape.shade == Shade::Plain && upright &&
                         span.ds == std::uint64_t(1) << 32;
@@ -1212,19 +1305,10 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
     TexelRun runs[MAX_RUNS];
     int n = 0;
     std::uint64_t drawn = 0;
-    // A picture at its own height reads the next texel row on each row down. Where the sums below stay
-    // under 2^20 (rounded by less than 2^-31) and the first row's lies more than 2^-20 from a whole
-    // number, every row's does, by the same fraction: its whole part is the first row's counted on.
+    // A picture at its own height reads the next texel row on each row down (see countedRows).
     int countedFrom = 0;
-    bool counted = false;
-    if (down == 1.0 && std::fabs(top) < 1048576.0 && y1 < 1048576) {
-        constexpr double NEAR = 1.0 / 1048576;
-        const double first = across + down * ((y0 + 0.5) - top), last = across + down * ((y1 - 0.5) - top);
-        const double whole = std::floor(first);
-        counted = std::fabs(first) < 1048576.0 && std::fabs(last) < 1048576.0 && first - whole > NEAR &&
-                  first - whole < 1 - NEAR;
-        if (counted) countedFrom = int(whole) - y0;
-    }
+    const bool counted = countedRows(plane, x, y0, y1, countedFrom);
+    countedFrom -= y0;
     for (int y = y0; y < y1; ++y, out += pitch) {
         // Inside [tLo, tHi + 1) (tLo is never negative) the texel row is the whole part, as toFixed() and
         // wholePart() would find it.
@@ -1275,6 +1359,50 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
     _pixelsDrawn += drawn;
 }
 
+void SoftwareRasterizer::fillSmall(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
+    if (hidden)
+        fillSmallOf<true>(shape, y0, y1, hidden, hiddenTop);
+    else
+        fillSmallOf<false>(shape, y0, y1, hidden, hiddenTop);
+}
+
+template <bool HIDDEN>
+void SoftwareRasterizer::fillSmallOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
+    const int x = shape.rectX;
+    const int from = std::max(0, _columnsFrom - x), to = std::min(shape.rectCount, _columnsTo - x);
+    if (from >= to) return;
+    const int c0 = int(wholePart(shape.sameS));
+    const TexelRow* const texelRows = shape.rows;
+    const std::uint8_t* const texels = shape.smallTexels;
+    const std::size_t texelPitch = shape.smallTexelPitch, pitch = std::size_t(_pitch);
+    const int countedFrom = shape.smallTexelRow - shape.firstRow;
+    std::uint8_t* out = _pixels + std::size_t(y0) * pitch + std::size_t(x) * 4;
+    const std::uint8_t* const end = _pixels + std::size_t(_height) * pitch;
+    TexelRun runs[2 * BAND_ROWS];
+    int n = 0;
+    std::uint64_t drawn = 0;
+    for (int y = y0; y < y1; ++y, out += pitch) {
+        // Within [0, count] as stepsReading() clamps, which only matters where nothing is left.
+        const int t = countedFrom + y;
+        const TexelRow& shown = texelRows[t];
+        const int f = std::max(from, shown.firstShown - c0), e = std::min(to, shown.lastShown - c0 + 1);
+        if (shown.firstShown < 0 || f >= e) continue;
+        const std::uint8_t* in = texels + std::size_t(t) * texelPitch;
+        if constexpr (HIDDEN) {
+            const std::int32_t* h = hidden + 2 * (y - hiddenTop);
+            const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
+            if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
+            if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
+            drawn += std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
+        } else {
+            runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, e - f};
+            drawn += std::uint64_t(e - f);
+        }
+    }
+    blendRunsOver(runs, n, end, false);
+    _pixelsDrawn += drawn;
+}
+
 void SoftwareRasterizer::drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend) {
     Shape shape;
     if (!prepare(texture, corners, count, blend, shape)) return;
@@ -1288,7 +1416,8 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     // Slots are kept from frame to frame: prepare() sets every field a shape of its kind reads.
     if (_queued == _queue.size()) _queue.emplace_back();
     Shape& shape = _queue[_queued];
-    if (!prepare(texture, corners, count, blend, shape)) return;
+    if (!(count == 4 && prepareSmall(texture, corners, blend, shape)) && !prepare(texture, corners, count, blend, shape))
+        return;
     ++_queued;
     _queueRows.push_back({shape.firstRow, shape.endRow});
     // Key slots are kept too, and every field of one is written.
@@ -1299,7 +1428,7 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     key.blend = blend;
     key.clip = _clip;
     // prepare() has decided whether the texture is usable: untextured shapes read the white texel.
-    key.textured = shape.span.texels != WHITE_TEXEL;
+    key.textured = shape.small || shape.span.texels != WHITE_TEXEL;
     key.textureId = key.textured ? texture->id : 0;
     key.textureVersion = key.textured ? texture->version : 0;
     double left = corners[0]->x, right = corners[0]->x;
@@ -1434,6 +1563,10 @@ void SoftwareRasterizer::drawBand(int bandTop, int bandEnd, const std::uint32_t*
         static constexpr std::int32_t NONE_HIDDEN[2 * BAND_ROWS] = {};
         const bool hasHidden = hiddenFrom < shapes && j <= hiddenFrom;
         const std::int32_t* hidden = hasHidden ? _hidden.data() + 2 * BAND_ROWS * j : NONE_HIDDEN;
+        if (shape.small) {
+            fillSmall(shape, y0, y1, hasHidden ? hidden : nullptr, bandTop);
+            continue;
+        }
         const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
         if (shape.rowOfTexels && shape.sameColumnsWithin) {
             fillTexelRows(shape, y0, y1, hasHidden ? hidden : nullptr, bandTop);

@@ -2,6 +2,7 @@
 // cleared picture, while what later opaque shapes cover and the clear ends of texel rows are not drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <random>
@@ -162,11 +163,17 @@ TEST(QueuedFrame, PicturesAtTheirOwnSizeGiveTheBytesOfEachDrawnAtOnce) {
         SCOPED_TRACE(testing::Message() << "scene " << scene);
         std::vector<OwnedTexture> textures;
         for (int i = 0; i < 3; ++i) textures.push_back(randomTexture(rng));
+        // A soft picture, with no opaque texel, as particles are: nothing under it is hidden, while the
+        // others' opaque texels hide what it drew.
+        for (std::size_t i = 3; i < textures[0].texels.size(); i += 4)
+            textures[0].texels[i] = std::min<std::uint8_t>(textures[0].texels[i], 200);
+        ve::scanTexelRows(textures[0].texels.data(), textures[0].plain.width, textures[0].plain.height, textures[0].rows);
+        textures[0].summarised.rows = textures[0].rows.data();
         std::vector<Shape> shapes;
         const int count = 1 + int(rng() % 10);
         for (int i = 0; i < count; ++i) {
             Shape s;
-            s.texture = int(rng() % 3);
+            s.texture = rng() % 3 == 0 ? int(rng() % 3) : 0;
             const OwnedTexture& t = textures[std::size_t(s.texture)];
             const int w = t.plain.width, h = t.plain.height;
             auto place = [&](int range) {
