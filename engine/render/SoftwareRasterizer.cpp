@@ -1280,6 +1280,28 @@ void SoftwareRasterizer::fillTexelRows(const Shape& shape, int y0, int y1, const
         fillTexelRowsOf<false>(shape, y0, y1, hidden, hiddenTop);
 }
 
+namespace {
+
+// Pixels f to e of a row (`out` and `in` its first pixel and texel) as runs to blend from runs[n] on,
+// but for the columns h[0] to h[1] a later shape hides when HIDDEN (x: the row's first column). Returns
+// the pixels in them.
+template <bool HIDDEN>
+inline std::uint64_t addRowRuns(TexelRun* runs, int& n, std::uint8_t* out, const std::uint8_t* in, int f, int e,
+                                const std::int32_t* h, int x) {
+    if constexpr (HIDDEN) {
+        const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
+        if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
+        if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
+        return std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
+    } else {
+        (void)h, (void)x;
+        runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, e - f};
+        return std::uint64_t(e - f);
+    }
+}
+
+} // namespace
+
 template <bool HIDDEN>
 void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
     // Locals throughout, as the stores below could otherwise alias the shape and force reloads.
@@ -1339,17 +1361,8 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
             e = std::min(e, shown.lastShown - c0 + 1);
             if (shown.firstShown < 0 || f >= e) continue;
         }
-        const std::uint8_t* in = texels + std::size_t(t) * texelPitch;
-        if constexpr (HIDDEN) {
-            const std::int32_t* h = hidden + 2 * (y - hiddenTop);
-            const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
-            if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
-            if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
-            drawn += std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
-        } else {
-            runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, e - f};
-            drawn += std::uint64_t(e - f);
-        }
+        drawn += addRowRuns<HIDDEN>(runs, n, out, texels + std::size_t(t) * texelPitch, f, e,
+                                    HIDDEN ? hidden + 2 * (y - hiddenTop) : nullptr, x);
         if (n + 2 > MAX_RUNS) {
             blendRunsOver(runs, n, end, opaque);
             n = 0;
@@ -1387,17 +1400,8 @@ void SoftwareRasterizer::fillSmallOf(const Shape& shape, int y0, int y1, const s
         const TexelRow& shown = texelRows[t];
         const int f = std::max(from, shown.firstShown - c0), e = std::min(to, shown.lastShown - c0 + 1);
         if (shown.firstShown < 0 || f >= e) continue;
-        const std::uint8_t* in = texels + std::size_t(t) * texelPitch;
-        if constexpr (HIDDEN) {
-            const std::int32_t* h = hidden + 2 * (y - hiddenTop);
-            const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
-            if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
-            if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
-            drawn += std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
-        } else {
-            runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, e - f};
-            drawn += std::uint64_t(e - f);
-        }
+        drawn += addRowRuns<HIDDEN>(runs, n, out, texels + std::size_t(t) * texelPitch, f, e,
+                                    HIDDEN ? hidden + 2 * (y - hiddenTop) : nullptr, x);
     }
     blendRunsOver(runs, n, end, false);
     _pixelsDrawn += drawn;

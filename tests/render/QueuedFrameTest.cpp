@@ -113,6 +113,31 @@ void draw(SoftwareRasterizer& raster, const Shape& s, const std::vector<OwnedTex
     }
 }
 
+// The shapes drawn one by one onto a picture of the clear colour, and queued as one frame with that
+// clear onto a picture of other bytes: both pictures, the pixels each way drew, and whether the frame
+// left shapes queued.
+struct BothWays {
+    std::vector<std::uint8_t> whole, queued;
+    std::uint64_t wholePixels = 0, queuedPixels = 0;
+    bool leftQueued = false;
+};
+
+BothWays drawnBothWays(const std::vector<Shape>& shapes, const std::vector<OwnedTexture>& textures, Color4B clear,
+                       int width, int height) {
+    BothWays both;
+    both.whole.resize(std::size_t(width) * std::size_t(height) * 4);
+    both.queued.assign(both.whole.size(), 0x5a);
+    for (std::size_t i = 0; i < both.whole.size(); i += 4)
+        both.whole[i] = clear.r, both.whole[i + 1] = clear.g, both.whole[i + 2] = clear.b, both.whole[i + 3] = clear.a;
+    SoftwareRasterizer one(both.whole.data(), width, height, width * 4), frame(both.queued.data(), width, height, width * 4);
+    for (const Shape& s : shapes) draw(one, s, textures, false);
+    for (const Shape& s : shapes) draw(frame, s, textures, true);
+    frame.drawQueued(&clear);
+    both.wholePixels = one.pixelsDrawn(), both.queuedPixels = frame.pixelsDrawn();
+    both.leftQueued = frame.hasQueued();
+    return both;
+}
+
 TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
     // Taller than two bands of rows, so shapes cross band edges.
     constexpr int WIDTH = 37, HEIGHT = 70, SCENES = 400;
@@ -136,18 +161,12 @@ TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
         }
         const Color4B clear = randomColour(rng);
 
-        std::vector<std::uint8_t> whole(std::size_t(WIDTH) * HEIGHT * 4), queued(whole.size(), 0x5a);
-        for (std::size_t i = 0; i < whole.size(); i += 4)
-            whole[i] = clear.r, whole[i + 1] = clear.g, whole[i + 2] = clear.b, whole[i + 3] = clear.a;
-        SoftwareRasterizer one(whole.data(), WIDTH, HEIGHT, WIDTH * 4), frame(queued.data(), WIDTH, HEIGHT, WIDTH * 4);
-        for (const Shape& s : shapes) draw(one, s, textures, false);
-        for (const Shape& s : shapes) draw(frame, s, textures, true);
-        frame.drawQueued(&clear);
-        ASSERT_EQ(queued, whole);
-        EXPECT_FALSE(frame.hasQueued());
-        EXPECT_LE(frame.pixelsDrawn(), one.pixelsDrawn());
-        queuedPixels += frame.pixelsDrawn();
-        wholePixels += one.pixelsDrawn();
+        const BothWays both = drawnBothWays(shapes, textures, clear, WIDTH, HEIGHT);
+        ASSERT_EQ(both.queued, both.whole);
+        EXPECT_FALSE(both.leftQueued);
+        EXPECT_LE(both.queuedPixels, both.wholePixels);
+        queuedPixels += both.queuedPixels;
+        wholePixels += both.wholePixels;
     }
     EXPECT_LT(queuedPixels, wholePixels) << "nothing was left out";
 }
@@ -191,15 +210,9 @@ TEST(QueuedFrame, PicturesAtTheirOwnSizeGiveTheBytesOfEachDrawnAtOnce) {
             shapes.push_back(s);
         }
         const Color4B clear = randomColour(rng);
-        std::vector<std::uint8_t> whole(std::size_t(WIDTH) * HEIGHT * 4), queued(whole.size(), 0x5a);
-        for (std::size_t i = 0; i < whole.size(); i += 4)
-            whole[i] = clear.r, whole[i + 1] = clear.g, whole[i + 2] = clear.b, whole[i + 3] = clear.a;
-        SoftwareRasterizer one(whole.data(), WIDTH, HEIGHT, WIDTH * 4), frame(queued.data(), WIDTH, HEIGHT, WIDTH * 4);
-        for (const Shape& s : shapes) draw(one, s, textures, false);
-        for (const Shape& s : shapes) draw(frame, s, textures, true);
-        frame.drawQueued(&clear);
-        ASSERT_EQ(queued, whole);
-        EXPECT_LE(frame.pixelsDrawn(), one.pixelsDrawn());
+        const BothWays both = drawnBothWays(shapes, textures, clear, WIDTH, HEIGHT);
+        ASSERT_EQ(both.queued, both.whole);
+        EXPECT_LE(both.queuedPixels, both.wholePixels);
     }
 }
 
