@@ -267,13 +267,17 @@ def frames_per_second(game, seconds=3.0):
     raise Failure("the frame counter never finished")
 
 
-def native_run(velmora, game, folder, work):
+def native_run(velmora, game, folder, work, scale=1):
+    """The browser's touches replayed by the headless program; at a scale above 1 its window is that many
+    times the page's points, as a canvas of that many device pixels a point is."""
     script = os.path.join(work, "native.script")
     with open(script, "w") as f:
         f.write("# the browser's touches at the game times they reached the game\n")
         for at, kind, x, y in game.script:
-            f.write("%.4f %s %.1f %.1f\n" % (at, kind, x, y))
+            f.write("%.4f %s %.1f %.1f\n" % (at, kind, x * scale, y * scale))
     args = [velmora, "--headless", "--seed", str(SEED), "--script", script]
+    if scale != 1:
+        args += ["--size", "%dx%d" % (WIDTH * scale, HEIGHT * scale)]
     for at, name, _ in game.shots:
         args += ["--screenshot", "%.4f:%s" % (at, os.path.join(folder, "native-%s.png" % name))]
     args += ["--seconds", "%.3f" % (max(at for at, _, _ in game.shots) + 0.1)]
@@ -310,10 +314,10 @@ COMPARE_SCRIPT = """
 """
 
 
-def compare_pair(page, first, second):
+def compare_pair(page, first, second, skipped_rows=BANNER_ROWS):
     """The share of pixels below the banner strip that differ, and the mean difference, of two PNG files."""
     encoded = [json.dumps(base64.b64encode(open(p, "rb").read()).decode()) for p in (first, second)]
-    result = page.evaluate(COMPARE_SCRIPT % (encoded[0], encoded[1], BANNER_ROWS, PIXEL_TOLERANCE))
+    result = page.evaluate(COMPARE_SCRIPT % (encoded[0], encoded[1], skipped_rows, PIXEL_TOLERANCE))
     if "error" in result:
         raise Failure("%s and %s: %s" % (first, second, result["error"]))
     return result

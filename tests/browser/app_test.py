@@ -1,0 +1,332 @@
+#!/usr/bin/python3
+"""The web build as an app on a tablet, in headless Chromium: a 768 x 1024 touch tablet of two device pixels a
+point visits the site once; then, with the server stopped and the network off, a reload still shows the title
+from the service worker's cache, and touches play into the doctor's room and through the thermometer step,
+each moment's frame, drawn on a 1536 x 2048 canvas, compared with the native headless program's screenshot of a
+1536 x 2048 window on the same touches. Back online: the manifest parses with its icons (which load, at their
+sizes) and the page is installable; a server caught half-way through uploading a second build changes nothing;
+the whole second build is cached beside the first, taken when the page next starts, and then alone remains, the
+page running only the second build's files. A screen of three device pixels a point gets a canvas capped at a
+tablet's 2048 x 2732 pixels. Writes its screenshots and figures (cache size, time to the title from the cache)
+to --out.
+
+  app_test.py --site build-web/site --velmora build/host/desktop/velmora --stamp host/web/StampSite.cmake --out DIR
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_test import (BANNER_ROWS, HEIGHT, MAX_DIFFERENT_SHARE, MAX_MEAN_DIFFERENCE, MIN_STEP_SHARE, SEED,  # noqa: E402
+                          WIDTH, Failure, Game, QuietHandler, compare_pair, native_run, play)
+from devtools import Chromium, ProtocolError  # noqa: E402
+
+SECOND_BUILD_MARK = "\n;window.velmoraSecondBuild = true;\n"
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # The browser drops connections it no longer needs (a page starting again, a worker's update).
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
+class Server:
+    """A static server of one folder on one port, which can be stopped and started again on that port (the
+    service worker belongs to the origin, port included)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.port = 0
+        self.httpd = None
+        self.start()
+
+    def start(self):
+        handler = functools.partial(QuietHandler, directory=self.folder)
+        self.httpd = QuietServer(("127.0.0.1", self.port), handler)
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+    def url(self):
+        return "http://127.0.0.1:%d/?seed=%d" % (self.port, SEED)
+
+
+def copy_site(source, target):
+    shutil.rmtree(target, ignore_errors=True)
+    shutil.copytree(source, target)
+
+
+def second_build(site, stamp, target):
+    """The site with its program changed by one statement and stamped again: a build of its own id."""
+    copy_site(site, target)
+    with open(os.path.join(target, "velmora.js"), "a") as f:
+        f.write(SECOND_BUILD_MARK)
+    source = os.path.dirname(os.path.abspath(stamp))
+    subprocess.run(["cmake", "-DSITE_DIR=" + target, "-DSOURCE_DIR=" + source, "-P", stamp], check=True,
+                   capture_output=True, timeout=60)
+
+
+def wait_for(page, expression, what, limit=30):
+    deadline = time.monotonic() + limit
+    while True:
+        try:
+            value = page.evaluate(expression)
+        except ProtocolError:
+            value = None  # the page was between two documents (a navigation, or the page starting again)
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("%s: not within %d s" % (what, limit))
+        time.sleep(0.05)
+
+
+def open_title(page, url, limit=60):
+    """Navigates and waits for the title scene; the seconds it took."""
+    opened = time.monotonic()
+    page.call("Page.navigate", url=url)
+    wait_for(page, "typeof Module === 'object' && Module.calledRun && Module.state().layer === 'StartScene'",
+             "the title after opening " + url, limit)
+    return time.monotonic() - opened
+
+
+CACHE_SCRIPT = """
+(async () => {
+  const out = {};
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    const files = {};
+    for (const request of await cache.keys())
+      files[new URL(request.url).pathname.slice(1)] = (await (await cache.match(request)).arrayBuffer()).byteLength;
+    out[name] = files;
+  }
+  return JSON.stringify(out);
+})()
+"""
+
+WORKER_SCRIPT = """
+navigator.serviceWorker.getRegistration().then((r) => JSON.stringify(r ? {
+  active: r.active && r.active.state, waiting: r.waiting && r.waiting.state, installing: r.installing && r.installing.state
+} : {}))
+"""
+
+
+def caches_now(page):
+    return json.loads(page.evaluate(CACHE_SCRIPT))
+
+
+def worker(page):
+    return json.loads(page.evaluate(WORKER_SCRIPT))
+
+
+def page_build(page):
+    """The build the page says it is, and whether its program is the second build's."""
+    return json.loads(page.evaluate("JSON.stringify([document.getElementById('build').textContent, Module.build, "
+                                    "window.velmoraSecondBuild === true])"))
+
+
+def stamped_build(site):
+    with open(os.path.join(site, "sw.js")) as f:
+        for line in f:
+            if line.startswith("const BUILD = "):
+                return line.split("'")[1]
+    raise Failure("%s/sw.js carries no build id" % site)
+
+
+def site_files(site):
+    return sorted(f for f in os.listdir(site) if f != "sw.js")
+
+
+def check_cache(page, build, site, failures):
+    """Exactly one cache, the build's, holding every file of the site byte for byte in size."""
+    held = caches_now(page)
+    if list(held) != ["velmora-" + build]:
+        failures.append("caches %s where only velmora-%s should be" % (list(held), build))
+        return held
+    files = held["velmora-" + build]
+    expected = {f: os.path.getsize(os.path.join(site, f)) for f in site_files(site)}
+    if files != expected:
+        failures.append("the cache of %s holds %s, the site %s" % (build, files, expected))
+    return held
+
+
+def tablet(page, scale):
+    page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=scale, mobile=True)
+
+
+def canvas_size(page):
+    return page.evaluate("JSON.stringify([Module.canvas.width, Module.canvas.height])")
+
+
+def offline_play(page, server, options, figures, failures):
+    """Server stopped, network off: the reload comes from the cache and plays on a canvas of two device pixels
+    a point, frame for frame as the native program draws a window of that size."""
+    server.stop()
+    page.call("Network.enable")
+    page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    figures["secondsToTitleFromCache"] = round(open_title(page, server.url()), 3)
+    if canvas_size(page) != "[1536,2048]":
+        failures.append("at two device pixels a point the canvas is %s, not 1536x2048" % canvas_size(page))
+    game = Game(page)
+    play(game, options.out)
+    state = game.state()
+    if state["house"] != 2:
+        failures.append("offline, the play did not reach the doctor's room: %s" % state)
+    step = compare_pair(page, os.path.join(options.out, "browser-room.png"), os.path.join(options.out, "browser-tool.png"),
+                        2 * BANNER_ROWS)
+    if step["different"] < MIN_STEP_SHARE:
+        failures.append("offline, the thermometer step changed %.2f%% of the room" % (100 * step["different"]))
+    shutil.copy(os.path.join(options.out, "browser-title.png"), os.path.join(options.out, "app-dsf2.png"))
+    native_run(options.velmora, game, options.out, options.out, scale=2)
+    figures["comparison1536x2048"] = {}
+    for _, name, path in game.shots:
+        result = compare_pair(page, path, os.path.join(options.out, "native-%s.png" % name), 2 * BANNER_ROWS)
+        figures["comparison1536x2048"][name] = result
+        if result["different"] > MAX_DIFFERENT_SHARE or result["mean"] > MAX_MEAN_DIFFERENCE:
+            failures.append("%s at 1536x2048: the browser's frame differs from the native one (%.2f%% of pixels, "
+                            "mean %.2f)" % (name, 100 * result["different"], result["mean"]))
+    page.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    server.start()
+
+
+def installable(page, server, failures):
+    """The manifest as the browser reads it: no errors, the app's fields, icons that load at their sizes."""
+    manifest = page.call("Page.getAppManifest")
+    if manifest.get("errors"):
+        failures.append("the manifest has errors: %s" % manifest["errors"])
+    try:
+        data = json.loads(manifest.get("data") or "")
+    except ValueError:
+        failures.append("the page's manifest does not parse: %r" % manifest.get("data"))
+        return
+    for key, value in (("name", "Velmora Tales"), ("display", "fullscreen"), ("orientation", "portrait")):
+        if data.get(key) != value:
+            failures.append("the manifest's %s is %r, not %r" % (key, data.get(key), value))
+    if not data.get("short_name") or not data.get("background_color") or not data.get("theme_color"):
+        failures.append("the manifest lacks a short name or colours: %s" % data)
+    sizes = {icon.get("sizes"): icon.get("src") for icon in data.get("icons", [])}
+    for size in (192, 512):
+        src = sizes.get("%dx%d" % (size, size))
+        if not src:
+            failures.append("the manifest has no %d px icon: %s" % (size, data.get("icons")))
+            continue
+        loaded = page.evaluate("fetch(%s).then((r) => r.blob()).then(createImageBitmap).then((b) => b.width + 'x' + b.height)"
+                               % json.dumps(src))
+        if loaded != "%dx%d" % (size, size):
+            failures.append("the icon %s loads as %s" % (src, loaded))
+    errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    if errors:
+        failures.append("the page is not installable: %s" % errors)
+
+
+def update(page, server, options, figures, failures):
+    """A half-uploaded second build is refused whole; the complete one is cached beside the first and taken at
+    the next start, and then alone remains."""
+    first = stamped_build(server.folder)
+    second = os.path.join(options.out, "second-build")
+    second_build(options.site, options.stamp, second)
+    new = stamped_build(second)
+    if new == first:
+        raise Failure("the second build has the first one's id %s" % first)
+    # Half-way: the new page and worker are up, the program not yet.
+    for name in ("index.html", "sw.js"):
+        shutil.copy(os.path.join(second, name), os.path.join(server.folder, name))
+    page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => 0).then(() => 0)")
+    wait_for(page, "(%s).then((w) => !JSON.parse(w).installing)" % WORKER_SCRIPT.strip(), "the half build's install to end")
+    if worker(page).get("waiting") or list(caches_now(page)) != ["velmora-" + first]:
+        failures.append("a half-uploaded build was taken in: %s, caches %s" % (worker(page), list(caches_now(page))))
+    # The whole second build on the server.
+    copy_site(second, server.folder)
+    page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => 0)")
+    wait_for(page, "(%s).then((w) => JSON.parse(w).waiting === 'installed')" % WORKER_SCRIPT.strip(), "the second build cached")
+    held = caches_now(page)
+    if sorted(held) != sorted(["velmora-" + first, "velmora-" + new]):
+        failures.append("while the second build waits the caches are %s" % list(held))
+    expected = ["build " + first, first, False]
+    if page_build(page) != expected:
+        failures.append("the running page is %s, not the first build %s" % (page_build(page), expected))
+    open_title(page, server.url())
+    shown = page_build(page)
+    figures["buildsShown"] = [first, shown[1]]
+    if shown != ["build " + new, new, True]:
+        failures.append("after the second build was cached a start shows %s, not the second build %s" % (shown, new))
+    check_cache(page, new, second, failures)
+
+
+def pixel_cap(page, server, options, failures):
+    """Three device pixels a point would be 2304 x 3072; the canvas stops at a tablet's 2048 x 2732. At one
+    device pixel a point the canvas is the page's size."""
+    for scale, expected in ((3, "[2048,2731]"), (1, "[768,1024]")):
+        tablet(page, scale)
+        open_title(page, server.url())
+        if canvas_size(page) != expected:
+            failures.append("at %d device pixels a point the canvas is %s, not %s" % (scale, canvas_size(page), expected))
+    page.screenshot(os.path.join(options.out, "app-dsf1.png"))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--velmora", required=True)
+    parser.add_argument("--stamp", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--chromium", default="chromium")
+    options = parser.parse_args()
+    for name in ("index.html", "sw.js", "manifest.webmanifest", "velmora.wasm"):
+        if not os.path.isfile(os.path.join(options.site, name)):
+            print("app test: %s is not built (%s missing); run ./scripts/web.sh build" % (options.site, name))
+            return 1
+    os.makedirs(options.out, exist_ok=True)
+    served = os.path.join(options.out, "served")
+    copy_site(options.site, served)
+    server = Server(served)
+    chromium = Chromium(options.chromium)
+    figures = {}
+    failures = []
+    try:
+        page = chromium.tablet_page(WIDTH, HEIGHT)
+        tablet(page, 2)
+        figures["secondsToTitleFirstVisit"] = round(open_title(page, server.url()), 3)
+        build = stamped_build(served)
+        wait_for(page, "(%s).then((w) => JSON.parse(w).active === 'activated')" % WORKER_SCRIPT.strip(),
+                 "the service worker active after the first visit")
+        held = check_cache(page, build, served, failures)
+        figures["cacheBytes"] = sum(sum(files.values()) for files in held.values())
+        figures["storageEstimate"] = page.evaluate("navigator.storage.estimate().then((e) => e.usage)")
+        for step in (lambda: offline_play(page, server, options, figures, failures),
+                     lambda: installable(page, server, failures),
+                     lambda: update(page, server, options, figures, failures),
+                     lambda: pixel_cap(page, server, options, failures)):
+            step()
+        errors = [text for level, text in page.console if level == "error"] + page.exceptions
+        if errors:
+            failures.append("the console has errors: %s" % errors[:5])
+        figures["consoleWarnings"] = [text for level, text in page.console if level == "warning"][:10]
+        page.close()
+    except (Failure, ProtocolError, subprocess.CalledProcessError) as e:
+        failures.append(str(e))
+    finally:
+        chromium.close()
+        server.stop()
+    with open(os.path.join(options.out, "figures.json"), "w") as f:
+        json.dump(figures, f, indent=1)
+    print(json.dumps(figures, indent=1))
+    for failure in failures:
+        print("FAILED: " + failure)
+    if not failures:
+        print("app test passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
