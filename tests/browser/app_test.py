@@ -24,8 +24,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import (BANNER_ROWS, HEIGHT, MAX_DIFFERENT_SHARE, MAX_MEAN_DIFFERENCE, MIN_STEP_SHARE, SEED,  # noqa: E402
-                          WIDTH, Failure, Game, QuietHandler, compare_pair, native_run, play)
+from browser_test import (BANNER_ROWS, FPS_SCRIPT, HEIGHT, MAX_DIFFERENT_SHARE, MAX_MEAN_DIFFERENCE,  # noqa: E402
+                          MIN_STEP_SHARE, SEED, WIDTH, Failure, Game, QuietHandler, compare_pair, native_run, play)
 from devtools import Chromium, ProtocolError  # noqa: E402
 
 SECOND_BUILD_MARK = "\n;window.velmoraSecondBuild = true;\n"
@@ -58,8 +58,9 @@ class Server:
         self.httpd.shutdown()
         self.httpd.server_close()
 
-    def url(self):
-        return "http://127.0.0.1:%d/?seed=%d" % (self.port, SEED)
+    def url(self, screen_ratio=True):
+        """The page; with screen_ratio its canvas keeps the screen's ratio however slow the frames."""
+        return "http://127.0.0.1:%d/?seed=%d%s" % (self.port, SEED, "&ratio=screen" if screen_ratio else "")
 
 
 def copy_site(source, target):
@@ -263,15 +264,60 @@ def update(page, server, options, figures, failures):
     check_cache(page, new, second, failures)
 
 
-def pixel_cap(page, server, options, failures):
-    """Three device pixels a point would be 2304 x 3072; the canvas stops at a tablet's 2048 x 2732. At one
-    device pixel a point the canvas is the page's size."""
-    for scale, expected in ((3, "[2048,2731]"), (1, "[768,1024]")):
-        tablet(page, scale)
-        open_title(page, server.url())
-        if canvas_size(page) != expected:
-            failures.append("at %d device pixels a point the canvas is %s, not %s" % (scale, canvas_size(page), expected))
+# The ratio's two rules as the page runs them: (screen ratio, CSS width, height, frames' limit so far) -> ratio,
+# and (ratio, frame intervals in ms, the game's step in ms) -> the lower limit, or None.
+CHOOSE_CASES = [
+    ((2, 768, 1024, 0), 2),              # a tablet of two: as the screen
+    ((3, 768, 1024, 0), 2.6673),         # three would be 2304 x 3072: down to 2048 x 2732's pixels
+    ((3, 1024, 768, 0), 2.6673),         # turned sideways, the same pixels
+    ((2, 2560, 1440, 0), 1.2320),        # a large monitor at two: only the tablet's pixels
+    ((4, 3840, 2160, 0), 1),             # a larger one: the cap is under 1, the ratio stays 1
+    ((0.5, 768, 1024, 0), 0.5),          # a screen of fewer device pixels than CSS pixels keeps its own
+    ((2, 768, 1024, 1.5), 1.5),          # the frames have lowered it
+]
+WINDOW_CASES = [
+    ((2, [16.7] * 90, 1), None),               # frames in time
+    ((2, [33.3] * 90, 1), 1.5),                # half the frames a second, the game's step light: three quarters
+    ((2, [33.3] * 90, 12), None),              # the game's own step is what is slow: pixels would not help
+    ((1, [33.3] * 90, 1), None),               # already at one device pixel a point
+    ((1.2, [40] * 90, 1), 1),                  # never below 1
+    ((2, [16.7] * 80 + [250] * 10, 1), None),  # a few long frames (a room being built) do not count
+]
+
+
+def ratio_rule(page, failures):
+    for args, expected in CHOOSE_CASES:
+        got = page.evaluate("Module.pixelRatio.choose(%s)" % ", ".join(map(json.dumps, args)))
+        if abs(got - expected) > 1e-3:
+            failures.append("the pixel ratio for %s is %s, not %s" % (args, got, expected))
+    for args, expected in WINDOW_CASES:
+        got = page.evaluate("Module.pixelRatio.afterWindow(%s)" % ", ".join(map(json.dumps, args)))
+        if got != expected:
+            failures.append("after frames %s... the limit is %s, not %s" % (str(args)[:40], got, expected))
+
+
+def pixel_cap(page, server, options, figures, failures):
+    """Three device pixels a point would be 2304 x 3072; the canvas stops at a tablet's 2048 x 2732. There the
+    browser's frames are timed: clearly too slow, and the page without ?ratio=screen steps its ratio down
+    within seconds; clearly in time, and it keeps it. At one device pixel a point the canvas is the page's size."""
+    tablet(page, 3)
+    open_title(page, server.url())
+    if canvas_size(page) != "[2048,2731]":
+        failures.append("at 3 device pixels a point the canvas is %s, not 2048x2731" % canvas_size(page))
+    fps = figures["framesPerSecondAt2048x2731"] = round(page.evaluate(FPS_SCRIPT % 3000), 1)
+    if fps < 30 or fps > 50:
+        open_title(page, server.url(screen_ratio=False))
+        time.sleep(12 if fps < 30 else 8)
+        shrunk = json.loads(canvas_size(page))[0] < 2048
+        figures["canvasAfterSlowFrames"] = canvas_size(page)
+        if shrunk != (fps < 30):
+            failures.append("at %.1f frames a second the canvas went to %s" % (fps, canvas_size(page)))
+    tablet(page, 1)
+    open_title(page, server.url())
+    if canvas_size(page) != "[768,1024]":
+        failures.append("at 1 device pixel a point the canvas is %s, not 768x1024" % canvas_size(page))
     page.screenshot(os.path.join(options.out, "app-dsf1.png"))
+    ratio_rule(page, failures)
 
 
 def main():
@@ -306,7 +352,7 @@ def main():
         for step in (lambda: offline_play(page, server, options, figures, failures),
                      lambda: installable(page, server, failures),
                      lambda: update(page, server, options, figures, failures),
-                     lambda: pixel_cap(page, server, options, failures)):
+                     lambda: pixel_cap(page, server, options, figures, failures)):
             step()
         errors = [text for level, text in page.console if level == "error"] + page.exceptions
         if errors:
