@@ -12,7 +12,6 @@ to --out.
 
   app_test.py --site build-web/site --velmora build/host/desktop/velmora --stamp host/web/StampSite.cmake --out DIR
 """
-import argparse
 import functools
 import http.server
 import json
@@ -25,7 +24,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_test import (BANNER_ROWS, FPS_SCRIPT, HEIGHT, MAX_DIFFERENT_SHARE, MAX_MEAN_DIFFERENCE,  # noqa: E402
-                          MIN_STEP_SHARE, SEED, WIDTH, Failure, Game, QuietHandler, compare_pair, native_run, play)
+                          MIN_STEP_SHARE, SEED, WIDTH, Failure, Game, QuietHandler, check_console, compare_pair, native_run, play, report,
+                          test_options)
 from devtools import Chromium, ProtocolError  # noqa: E402
 
 SECOND_BUILD_MARK = "\n;window.velmoraSecondBuild = true;\n"
@@ -200,7 +200,7 @@ def offline_play(page, server, options, figures, failures):
     server.start()
 
 
-def installable(page, server, failures):
+def installable(page, failures):
     """The manifest as the browser reads it: no errors, the app's fields, icons that load at their sizes."""
     manifest = page.call("Page.getAppManifest")
     if manifest.get("errors"):
@@ -321,18 +321,9 @@ def pixel_cap(page, server, options, figures, failures):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--velmora", required=True)
-    parser.add_argument("--stamp", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--chromium", default="chromium")
-    options = parser.parse_args()
-    for name in ("index.html", "sw.js", "manifest.webmanifest", "velmora.wasm"):
-        if not os.path.isfile(os.path.join(options.site, name)):
-            print("app test: %s is not built (%s missing); run ./scripts/web.sh build" % (options.site, name))
-            return 1
-    os.makedirs(options.out, exist_ok=True)
+    options = test_options("app test", ("index.html", "sw.js", "manifest.webmanifest", "velmora.wasm"), ("--stamp",))
+    if not options:
+        return 1
     served = os.path.join(options.out, "served")
     copy_site(options.site, served)
     server = Server(served)
@@ -349,29 +340,18 @@ def main():
         held = check_cache(page, build, served, failures)
         figures["cacheBytes"] = sum(sum(files.values()) for files in held.values())
         figures["storageEstimate"] = page.evaluate("navigator.storage.estimate().then((e) => e.usage)")
-        for step in (lambda: offline_play(page, server, options, figures, failures),
-                     lambda: installable(page, server, failures),
-                     lambda: update(page, server, options, figures, failures),
-                     lambda: pixel_cap(page, server, options, figures, failures)):
-            step()
-        errors = [text for level, text in page.console if level == "error"] + page.exceptions
-        if errors:
-            failures.append("the console has errors: %s" % errors[:5])
-        figures["consoleWarnings"] = [text for level, text in page.console if level == "warning"][:10]
+        offline_play(page, server, options, figures, failures)
+        installable(page, failures)
+        update(page, server, options, figures, failures)
+        pixel_cap(page, server, options, figures, failures)
+        check_console(page, figures, failures)
         page.close()
     except (Failure, ProtocolError, subprocess.CalledProcessError) as e:
         failures.append(str(e))
     finally:
         chromium.close()
         server.stop()
-    with open(os.path.join(options.out, "figures.json"), "w") as f:
-        json.dump(figures, f, indent=1)
-    print(json.dumps(figures, indent=1))
-    for failure in failures:
-        print("FAILED: " + failure)
-    if not failures:
-        print("app test passed")
-    return 1 if failures else 0
+    return report(options.out, figures, failures, "app test")
 
 
 if __name__ == "__main__":

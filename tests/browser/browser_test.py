@@ -327,22 +327,50 @@ def compare(page, game, folder):
     return {name: compare_pair(page, path, os.path.join(folder, "native-%s.png" % name)) for _, name, path in game.shots}
 
 
+def check_console(page, figures, failures):
+    """No error on the page's console; its first warnings kept as a figure."""
+    errors = [text for level, text in page.console if level == "error"] + page.exceptions
+    if errors:
+        failures.append("the console has errors: %s" % errors[:5])
+    figures["consoleWarnings"] = [text for level, text in page.console if level == "warning"][:10]
+
+
+def report(out, figures, failures, what):
+    """Writes the figures beside the screenshots, prints them and the failures; the exit status."""
+    with open(os.path.join(out, "figures.json"), "w") as f:
+        json.dump(figures, f, indent=1)
+    print(json.dumps(figures, indent=1))
+    for failure in failures:
+        print("FAILED: " + failure)
+    if not failures:
+        print(what + " passed")
+    return 1 if failures else 0
+
+
 def site_size(site):
     return sum(os.path.getsize(os.path.join(site, f)) for f in os.listdir(site))
 
 
-def main():
+def test_options(what, site_files, extra=()):
+    """The command line of a browser test (--site, --velmora, --out, --chromium and `extra`), or None with the
+    reason printed when the site lacks one of `site_files`."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--velmora", required=True)
-    parser.add_argument("--out", required=True)
+    for name in ("--site", "--velmora", "--out") + tuple(extra):
+        parser.add_argument(name, required=True)
     parser.add_argument("--chromium", default="chromium")
     options = parser.parse_args()
-    for name in ("index.html", "velmora.js", "velmora.wasm", "velmora.data"):
+    for name in site_files:
         if not os.path.isfile(os.path.join(options.site, name)):
-            print("browser test: %s is not built (%s missing); run ./scripts/web.sh build" % (options.site, name))
-            return 1
+            print("%s: %s is not built (%s missing); run ./scripts/web.sh build" % (what, options.site, name))
+            return None
     os.makedirs(options.out, exist_ok=True)
+    return options
+
+
+def main():
+    options = test_options("browser test", ("index.html", "velmora.js", "velmora.wasm", "velmora.data"))
+    if not options:
+        return 1
     shutil.rmtree(os.path.join(options.out, "downloads"), ignore_errors=True)
     os.makedirs(os.path.join(options.out, "downloads"))
     figures = {"siteBytes": site_size(options.site)}
@@ -404,24 +432,14 @@ def main():
             if result["different"] > MAX_DIFFERENT_SHARE or result["mean"] > MAX_MEAN_DIFFERENCE:
                 failures.append("%s: the browser's frame differs from the native one (%.2f%% of pixels, mean %.2f)" %
                                 (name, 100 * result["different"], result["mean"]))
-        errors = [text for level, text in page.console if level == "error"] + page.exceptions
-        if errors:
-            failures.append("the console has errors: %s" % errors[:5])
-        figures["consoleWarnings"] = [text for level, text in page.console if level == "warning"][:10]
+        check_console(page, figures, failures)
         page.close()
     except (Failure, ProtocolError) as e:
         failures.append(str(e))
     finally:
         chromium.close()
         server.shutdown()
-    with open(os.path.join(options.out, "figures.json"), "w") as f:
-        json.dump(figures, f, indent=1)
-    print(json.dumps(figures, indent=1))
-    for failure in failures:
-        print("FAILED: " + failure)
-    if not failures:
-        print("browser test passed")
-    return 1 if failures else 0
+    return report(options.out, figures, failures, "browser test")
 
 
 if __name__ == "__main__":
