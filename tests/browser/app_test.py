@@ -93,12 +93,14 @@ def wait_for(page, expression, what, limit=30):
 
 
 def open_title(page, url, limit=60):
-    """Navigates and waits for the title scene; the seconds it took."""
+    """Navigates and waits for the title scene (after the logo's 1.5 s); the seconds to the game's first frame
+    (the logo) and to the title."""
     opened = time.monotonic()
     page.call("Page.navigate", url=url)
-    wait_for(page, "typeof Module === 'object' && Module.calledRun && Module.state().layer === 'StartScene'",
-             "the title after opening " + url, limit)
-    return time.monotonic() - opened
+    wait_for(page, "typeof Module === 'object' && Module.calledRun", "the game after opening " + url, limit)
+    running = time.monotonic() - opened
+    wait_for(page, "Module.state().layer === 'StartScene'", "the title after opening " + url, limit)
+    return round(running, 3), round(time.monotonic() - opened, 3)
 
 
 CACHE_SCRIPT = """
@@ -175,7 +177,7 @@ def offline_play(page, server, options, figures, failures):
     server.stop()
     page.call("Network.enable")
     page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
-    figures["secondsToTitleFromCache"] = round(open_title(page, server.url()), 3)
+    figures["secondsToLogoAndTitleFromCache"] = open_title(page, server.url())
     if canvas_size(page) != "[1536,2048]":
         failures.append("at two device pixels a point the canvas is %s, not 1536x2048" % canvas_size(page))
     game = Game(page)
@@ -200,6 +202,27 @@ def offline_play(page, server, options, figures, failures):
     server.start()
 
 
+# An icon as the page decodes it: its size, whether it is opaque, and the shares of its pixels in the fox's
+# orange and the girl's dress pink of the title art (each within 40 a channel).
+ICON_SCRIPT = """
+fetch(%s).then((r) => r.blob()).then(createImageBitmap).then((image) => {
+  const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+  context.drawImage(image, 0, 0);
+  const data = context.getImageData(0, 0, image.width, image.height).data;
+  const near = (i, rgb) => Math.max(...rgb.map((v, c) => Math.abs(data[i + c] - v))) <= 40;
+  let fox = 0, dress = 0, opaque = true;
+  for (let i = 0; i < data.length; i += 4) {
+    fox += near(i, [0xf0, 0x8a, 0x3c]);
+    dress += near(i, [0xff, 0x8f, 0xb8]);
+    opaque = opaque && data[i + 3] === 255;
+  }
+  const count = image.width * image.height;
+  return JSON.stringify({size: image.width + 'x' + image.height, opaque, fox: fox / count, dress: dress / count});
+})
+"""
+MIN_ICON_SHARE = 0.02
+
+
 def installable(page, failures):
     """The manifest as the browser reads it: no errors, the app's fields, icons that load at their sizes."""
     manifest = page.call("Page.getAppManifest")
@@ -221,10 +244,10 @@ def installable(page, failures):
         if not src:
             failures.append("the manifest has no %d px icon: %s" % (size, data.get("icons")))
             continue
-        loaded = page.evaluate("fetch(%s).then((r) => r.blob()).then(createImageBitmap).then((b) => b.width + 'x' + b.height)"
-                               % json.dumps(src))
-        if loaded != "%dx%d" % (size, size):
-            failures.append("the icon %s loads as %s" % (src, loaded))
+        icon = json.loads(page.evaluate(ICON_SCRIPT % json.dumps(src)))
+        if (icon["size"] != "%dx%d" % (size, size) or not icon["opaque"] or icon["fox"] < MIN_ICON_SHARE
+                or icon["dress"] < MIN_ICON_SHARE):
+            failures.append("the icon %s is not the %d px picture of the title's fox and girl: %s" % (src, size, icon))
     errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
     if errors:
         failures.append("the page is not installable: %s" % errors)
@@ -333,7 +356,7 @@ def main():
     try:
         page = chromium.tablet_page(WIDTH, HEIGHT)
         tablet(page, 2)
-        figures["secondsToTitleFirstVisit"] = round(open_title(page, server.url()), 3)
+        figures["secondsToLogoAndTitleFirstVisit"] = open_title(page, server.url())
         build = stamped_build(served)
         wait_for(page, "(%s).then((w) => JSON.parse(w).active === 'activated')" % WORKER_SCRIPT.strip(),
                  "the service worker active after the first visit")
