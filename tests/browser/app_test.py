@@ -339,6 +339,7 @@ def pixel_cap(page, server, options, figures, failures):
     open_title(page, server.url())
     if canvas_size(page) != "[768,1024]":
         failures.append("at 1 device pixel a point the canvas is %s, not 768x1024" % canvas_size(page))
+    Game(page).wait_until(4.5)  # the title's start button in, as in the offline play's title frame
     page.screenshot(os.path.join(options.out, "app-dsf1.png"))
     ratio_rule(page, failures)
 
