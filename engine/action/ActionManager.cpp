@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/action/Action.h"
+#include "engine/action/InstantActions.h"
 #include "engine/scene/Node.h"
 
 namespace ve {
@@ -239,6 +240,10 @@ void ActionManager::resumeTarget(Node* target) {
         if (_updating) s.addedInUpdate = _updateCount;
         s.action->startWithTarget(target);
     }
+}
+
+void ActionManager::addRemovalOf(Node* target, bool cleanup) {
+    if (target) addAction(RemoveSelf::create(cleanup), target, !target->isRunning());
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {

@@ -8,12 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/NodeActions.h"
+
 namespace ve {
 
-class Action;
-class Node;
-
-class ActionManager {
+class ActionManager final : public NodeActions {
 public:
     ActionManager() = default;
     ActionManager(const ActionManager&) = delete;
@@ -22,21 +21,23 @@ public:
     // Retains the action and the node while it runs. The action starts at once unless `paused` (the node
     // is not running) or the node's actions are paused; then it starts when the node is resumed.
     // An action that is already running is not added again.
-    void addAction(Action* action, Node* target, bool paused);
+    void addAction(Action* action, Node* target, bool paused) override;
     void removeAllActions();
-    void removeAllActionsFromTarget(Node* target);
-    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target) override;
+    void removeAction(Action* action) override;
     // Tag INVALID_TAG names no action: these do nothing and find nothing for it.
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, const Node* target) const;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsByTag(int tag, Node* target) override;
+    Action* getActionByTag(int tag, const Node* target) const override;
     // Actions added and not yet finished or removed, waiting ones included.
-    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-    std::size_t getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
+    std::size_t getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const override;
     std::size_t getNumberOfRunningActions() const;
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
     bool isTargetPaused(const Node* target) const;
+    // Adds a RemoveSelf for the node, waiting unless the node is running.
+    void addRemovalOf(Node* target, bool cleanup) override;
     void update(float dt);
 
 private:

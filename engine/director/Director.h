@@ -9,6 +9,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/core/Geometry.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/NodeListenerTree.h"
 #include "engine/scene/SceneServices.h"
 #include "engine/schedule/Scheduler.h"
 
@@ -82,7 +83,8 @@ private:
     std::uint64_t _totalFrames = 0;
     Scheduler _scheduler;
     ActionManager _actionManager;
-    EventDispatcher _eventDispatcher;
+    NodeListenerTree _listenerTree;  // before the dispatcher, which asks it
+    EventDispatcher _eventDispatcher{_listenerTree};
 };
 
 } // namespace ve

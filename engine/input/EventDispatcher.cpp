@@ -8,22 +8,11 @@
 #include <unordered_map>
 
 #include "engine/input/Event.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneServices.h"
+#include "engine/input/ListenerTree.h"
 
 namespace ve {
 
 namespace {
-
-// Walks the tree in drawing order and numbers the nodes that are keys of `order` (the listeners' nodes).
-void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawingOrder(children[i], order, next);
-    if (auto it = order.find(node); it != order.end()) it->second = next;
-    ++next;
-    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, next);
-}
 
 // Keeps a list of listeners alive for the length of one dispatch.
 class RetainedList {
@@ -42,12 +31,6 @@ public:
 private:
     std::vector<EventListener*> _items;
 };
-
-void collectNodes(Node* node, bool recursive, std::vector<Node*>& nodes) {
-    nodes.push_back(node);
-    if (!recursive) return;
-    for (Node* child : node->getChildren()) collectNodes(child, true, nodes);
-}
 
 } // namespace
 
@@ -97,7 +80,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
     std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
+    _tree.collect(node, recursive, nodes);
     std::vector<EventListener*> doomed;
     for (EventListener* l : _listeners) {
         if (l->_node && std::find(nodes.begin(), nodes.end(), l->_node) != nodes.end()) doomed.push_back(l);
@@ -113,7 +96,7 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
     std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
+    _tree.collect(node, recursive, nodes);
     for (EventListener* l : _listeners) {
         if (l->_node && std::find(nodes.begin(), nodes.end(), l->_node) != nodes.end()) l->_paused = true;
     }
@@ -122,7 +105,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
     std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
+    _tree.collect(node, recursive, nodes);
     for (EventListener* l : _listeners) {
         if (l->_node && std::find(nodes.begin(), nodes.end(), l->_node) != nodes.end()) l->_paused = false;
     }
@@ -130,7 +113,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 
 bool EventDispatcher::canReceive(const EventListener* listener) const {
     if (!listener->_registered || !listener->_enabled || listener->_paused) return false;
-    return !listener->_node || listener->_node->isRunning();
+    return !listener->_node || _tree.isRunning(listener->_node);
 }
 
 std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) const {
@@ -149,10 +132,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(bool touch) const 
             fixed.push_back(l);
         }
     }
-    if (!attached.empty()) {
-        int next = 0;
-        if (const Scene* scene = SceneServices::get()->getRunningScene()) numberInDrawingOrder(scene, drawOrder, next);
-    }
+    if (!attached.empty()) _tree.numberInDrawingOrder(drawOrder);
     std::vector<std::pair<int, EventListener*>> sceneGraph;
     for (EventListener* l : attached) {
         // A node outside the running scene is not on stage.

@@ -6,6 +6,7 @@
 // nothing. A touch's moved, ended and cancelled phases go only to the listeners whose began callback
 // claimed it (returned true), in the order they claimed it. Listeners added during a dispatch take part
 // from the next event; removed ones get no further calls, not even later in the same dispatch.
+// The dispatcher never looks into a node: the tree it is given (ListenerTree.h) answers for the nodes.
 // Deliberately absent: all-at-once touch listeners, mouse, acceleration and custom events.
 #pragma once
 #include <map>
@@ -17,11 +18,14 @@
 
 namespace ve {
 
+class ListenerTree;
+
 class EventDispatcher {
 public:
     enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 
-    EventDispatcher() = default;
+    // The tree outlives the dispatcher.
+    explicit EventDispatcher(const ListenerTree& tree) : _tree(tree) {}
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     ~EventDispatcher();
@@ -57,6 +61,7 @@ private:
     void beginTouch(int touchId, const Vec2& location);
     void continueTouch(TouchPhase phase, int touchId, const Vec2& location);
 
+    const ListenerTree& _tree;
     std::vector<EventListener*> _listeners;  // one reference held on each, in the order added
     // Shared so that a touch outlives a dispatch that ends it or cancels everything.
     std::map<int, std::shared_ptr<ActiveTouch>> _touches;

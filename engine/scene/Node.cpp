@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/action/Action.h"
-#include "engine/action/ActionManager.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/NodeActions.h"
 #include "engine/scene/SceneServices.h"
 #include "engine/schedule/Scheduler.h"
 

@@ -10,7 +10,6 @@
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/action/InstantActions.h"
 #include "engine/io/Base64.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
@@ -18,6 +17,8 @@
 #include "engine/io/Value.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/NodeActions.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 
@@ -408,7 +409,7 @@ void ParticleSystemQuad::update(float dt) {
     if (s.autoRemove && !s.emitting && s.particles.empty() && !s.removalQueued && getParent()) {
         // Removing ourselves from inside our own update is left to the action step of this frame.
         s.removalQueued = true;
-        runAction(RemoveSelf::create(true));
+        SceneServices::get()->getActionManager()->addRemovalOf(this, true);
     }
 }
 

@@ -1,5 +1,4 @@
-// Progress timer: the uncovered part of the sprite as a quad (bar) or a triangle fan (radial),
-// and the actions that move the percentage.
+// Progress timer: the uncovered part of the sprite as a quad (bar) or a triangle fan (radial).
 #include "engine/scene/ProgressTimer.h"
 
 #include <algorithm>
@@ -15,9 +14,6 @@ namespace ve {
 namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
-
-// Lands on both ends exactly.
-float lerp(float a, float b, float t) { return a * (1 - t) + b * t; }
 
 } // namespace
 
@@ -151,46 +147,6 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
         indices.push_back(std::uint16_t(i + 1));
     }
     renderer.drawTriangles(texture, vertices, indices, blend);
-}
-
-// ---- actions ----
-
-ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
-    return createAutoreleased<ProgressFromTo>(duration, from, to);
-}
-
-bool ProgressFromTo::init(float duration, float from, float to) {
-    if (!initWithDuration(duration)) return false;
-    _from = from;
-    _to = to;
-    return true;
-}
-
-ProgressFromTo* ProgressFromTo::clone() const { return create(_duration, _from, _to); }
-
-void ProgressFromTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(lerp(_from, _to, t));
-}
-
-ProgressTo* ProgressTo::create(float duration, float to) {
-    return createAutoreleased<ProgressTo>(duration, to);
-}
-
-bool ProgressTo::init(float duration, float to) {
-    if (!initWithDuration(duration)) return false;
-    _to = to;
-    return true;
-}
-
-ProgressTo* ProgressTo::clone() const { return create(_duration, _to); }
-
-void ProgressTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) _from = timer->getPercentage();
-}
-
-void ProgressTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(lerp(_from, _to, t));
 }
 
 } // namespace ve

@@ -2,8 +2,8 @@
 // uncovers, growing from the midpoint in the directions of the bar change rate; the radial type sweeps
 // clockwise from twelve o'clock around the midpoint (anticlockwise when reversed; reversing only
 // concerns the radial type). The sprite is drawn in the timer's own space; its position is ignored.
+// The actions that move the percentage are in engine/action/ProgressActions.h.
 #pragma once
-#include "engine/action/Action.h"
 #include "engine/scene/Sprite.h"
 
 namespace ve {
@@ -40,30 +40,6 @@ private:
     Vec2 _midpoint{0.5f, 0.5f};
     Vec2 _barChangeRate{1, 1};
     bool _reverse = false;
-};
-
-// Moves a progress timer's percentage from its value at start (or a given one) to a target.
-class ProgressFromTo : public ActionInterval {
-public:
-    static ProgressFromTo* create(float duration, float from, float to);
-    bool init(float duration, float from, float to);
-    ProgressFromTo* clone() const override;
-    void update(float t) override;
-
-protected:
-    float _from = 0, _to = 100;
-};
-
-class ProgressTo : public ActionInterval {
-public:
-    static ProgressTo* create(float duration, float to);
-    bool init(float duration, float to);
-    ProgressTo* clone() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float _from = 0, _to = 100;
 };
 
 } // namespace ve

@@ -7,7 +7,7 @@
 // Deliberately absent: the cells' content (the data source's) and what a pull does (the delegate's).
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/scene/TableView.h"
+#include "engine/ui/TableView.h"
 
 class ListTableView;
 

@@ -5,6 +5,7 @@
 #include "ComponentTest.h"
 #include "engine/action/Animation.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/action/ProgressActions.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"

@@ -8,7 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TableView.h"
+#include "engine/ui/TableView.h"
 
 namespace {
 

@@ -226,6 +226,34 @@ TEST_F(ActionManagerTest, StoppingInsideACallbackIsSafe) {
     }
 }
 
+// A node that may not leave the tree inside its own update (a finished particle system) asks for its
+// removal: it stays through the updates of that frame and leaves in the same frame's action step, counted
+// as one of its actions until then; a node off stage keeps waiting, as its actions do.
+TEST_F(ActionManagerTest, RemovalAskedForInsideAnUpdateComesInThatFramesActionStep) {
+    ve::RefPtr<ve::Node> node(onStage("leaving"));
+    bool stillThereAfterAsking = false;
+    node->scheduleOnce(
+        [&](float) {
+            manager()->addRemovalOf(node.get(), true);
+            stillThereAfterAsking = node->getParent() == scene && node->getNumberOfRunningActions() == 1;
+        },
+        0, "leave");
+    step(1);
+    EXPECT_TRUE(stillThereAfterAsking);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+
+    ve::RefPtr<ve::Node> holder(ve::Node::create());
+    ve::RefPtr<ve::Node> child(ve::Node::create());
+    holder->addChild(child.get());
+    manager()->addRemovalOf(child.get(), true);
+    step(3);
+    EXPECT_EQ(child->getParent(), holder.get());
+    scene->addChild(holder.get());
+    step(1);
+    EXPECT_EQ(child->getParent(), nullptr);
+}
+
 TEST_F(ActionManagerTest, ActionStartedInsideAStepBeginsNextFrame) {
     ve::Node* node = onStage();
     node->runAction(ve::Sequence::create({ve::DelayTime::create(0.5f), ve::CallFunc::create([node] {

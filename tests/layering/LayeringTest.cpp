@@ -1,15 +1,11 @@
 // The layers of the source tree: game/app -> game/rooms -> game/mediator -> game/services, game/draw ->
 // engine, with nothing including upward and the engine including nothing of the game; no include cycle
 // between engine/ folders; no string literal in game/mediator/ that names a room's tool or picture.
-//
-// What is not mended yet stands in the allow-lists below, each entry reported on every run. A new
-// entry fails the test, and so does an allowed one that is gone (take it off the list: the test turns
-// strict as each item is mended).
+// Each check fails on anything it finds, and names it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <functional>
-#include <iostream>
 
 #include <unistd.h>
 
@@ -22,66 +18,33 @@ namespace fs = std::filesystem;
 
 const fs::path kRoot = VELMORA_SOURCE_DIR;
 
-// Includes of game/ against its layers, not mended yet.
-const std::set<Include> kAllowedAgainstTheLayers = {
-};
-
-// Pairs of engine/ folders that include each other (directly or round a longer loop), not mended yet.
-const std::set<std::pair<std::string, std::string>> kAllowedEngineCycles = {
-    {"engine/action", "engine/input"},
-    {"engine/action", "engine/scene"},
-    {"engine/input", "engine/scene"},
-};
-
-// Literals of game/mediator/ naming a room's tool or picture, per file, not moved out yet.
-const std::map<std::string, int> kAllowedRoomLiterals = {
-};
-
-template <typename T>
-void expectOnlyAllowed(const std::set<T>& found, const std::set<T>& allowed, const char* what,
-                       const std::function<std::string(const T&)>& show) {
-    for (const T& item : found) {
-        if (allowed.count(item))
-            std::cout << "[allowed] " << what << ": " << show(item) << "\n";
-        else
-            ADD_FAILURE() << what << ": " << show(item);
-    }
-    for (const T& item : allowed)
-        EXPECT_TRUE(found.count(item)) << "mended, take it off the allow-list: " << what << ": " << show(item);
+// The checks above pass on a tree they cannot read; this one does not.
+TEST(Layering, ReadsTheSourceTree) {
+    const std::vector<Include> includes = readIncludes(kRoot);
+    for (const Include& known : {Include{"engine/scene/Node.cpp", "engine/scene/Node.h"},
+                                 Include{"game/mediator/GameMediator.cpp", "game/mediator/GameMediator.h"}})
+        EXPECT_NE(std::find(includes.begin(), includes.end(), known), includes.end()) << known.from;
 }
 
 TEST(Layering, GameIncludesPointOneWay) {
-    const std::vector<Include> against = againstTheLayers(readIncludes(kRoot));
-    const std::set<Include> found(against.begin(), against.end());
-    expectOnlyAllowed<Include>(found, kAllowedAgainstTheLayers, "include against the layers",
-                               [](const Include& i) { return i.from + " -> " + i.to; });
+    for (const Include& i : againstTheLayers(readIncludes(kRoot)))
+        ADD_FAILURE() << "include against the layers: " << i.from << " -> " << i.to;
 }
 
 TEST(Layering, EngineFoldersIncludeEachOtherInNoCycle) {
-    std::set<std::pair<std::string, std::string>> found;
     for (const FolderCycle& cycle : engineFolderCycles(readIncludes(kRoot))) {
-        found.insert({cycle.a, cycle.b});
-        for (const Include& i : cycle.aToB) std::cout << "    " << i.from << " -> " << i.to << "\n";
-        for (const Include& i : cycle.bToA) std::cout << "    " << i.from << " -> " << i.to << "\n";
+        std::string includes;
+        for (const Include& i : cycle.aToB) includes += "\n    " + i.from + " -> " + i.to;
+        for (const Include& i : cycle.bToA) includes += "\n    " + i.from + " -> " + i.to;
+        ADD_FAILURE() << "engine folders in a cycle: " << cycle.a << " <-> " << cycle.b
+                      << " (its direct includes each way; a longer loop may have none)" << includes;
     }
-    expectOnlyAllowed<std::pair<std::string, std::string>>(
-        found, kAllowedEngineCycles, "engine folders in a cycle",
-        [](const std::pair<std::string, std::string>& p) { return p.first + " <-> " + p.second; });
 }
 
 TEST(Layering, MediatorNamesNoRoomsToolOrPicture) {
-    int total = 0;
-    std::set<std::pair<std::string, int>> found;
-    for (const auto& [file, literals] : roomLiterals(kRoot, "game/mediator")) {
-        total += int(literals.size());
-        found.insert({file, int(literals.size())});
-        for (const std::string& literal : literals) std::cout << "    " << file << ": \"" << literal << "\"\n";
-    }
-    std::cout << "room literals in game/mediator: " << total << "\n";
-    const std::set<std::pair<std::string, int>> allowed(kAllowedRoomLiterals.begin(), kAllowedRoomLiterals.end());
-    expectOnlyAllowed<std::pair<std::string, int>>(
-        found, allowed, "room literals",
-        [](const std::pair<std::string, int>& p) { return p.first + " x" + std::to_string(p.second); });
+    for (const auto& [file, literals] : roomLiterals(kRoot, "game/mediator"))
+        for (const std::string& literal : literals)
+            ADD_FAILURE() << "room literal in " << file << ": \"" << literal << "\"";
 }
 
 // The reader itself, on a small tree written here, so the checks above cannot pass by reading nothing.

@@ -1,6 +1,6 @@
 // Scroll view: dragging, the fling that slows down frame by frame, the bounce back into range,
 // animated offsets and clipping.
-#include "engine/scene/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Table view: cell layout along the scrolling axis, showing and recycling cells as the offset
 // changes, and the touched-cell handling on top of the scroll view's touches.
-#include "engine/scene/TableView.h"
+#include "engine/ui/TableView.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/RefVector.h"
-#include "engine/scene/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 namespace ve {
 
