@@ -27,7 +27,8 @@ emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
 cmake --build build-web/game -j"$jobs"
 size=$(du -sb "$site" | cut -f1)
-echo "the site is in build-web/site/ ($((size / 1024)) KiB)"
+build=$(sed -n "s/^const BUILD = '\(.*\)';$/\1/p" "$site/sw.js")
+echo "the site is in build-web/site/ ($((size / 1024)) KiB, build $build)"
 [ "$mode" = build ] && exit 0
 port="${VELMORA_WEB_PORT:-8025}"
 echo "serving Velmora Tales at http://127.0.0.1:$port/ (Ctrl-C stops)"

@@ -267,13 +267,17 @@ def frames_per_second(game, seconds=3.0):
     raise Failure("the frame counter never finished")
 
 
-def native_run(velmora, game, folder, work):
+def native_run(velmora, game, folder, work, scale=1):
+    """The browser's touches replayed by the headless program; at a scale above 1 its window is that many
+    times the page's points, as a canvas of that many device pixels a point is."""
     script = os.path.join(work, "native.script")
     with open(script, "w") as f:
         f.write("# the browser's touches at the game times they reached the game\n")
         for at, kind, x, y in game.script:
-            f.write("%.4f %s %.1f %.1f\n" % (at, kind, x, y))
+            f.write("%.4f %s %.1f %.1f\n" % (at, kind, x * scale, y * scale))
     args = [velmora, "--headless", "--seed", str(SEED), "--script", script]
+    if scale != 1:
+        args += ["--size", "%dx%d" % (WIDTH * scale, HEIGHT * scale)]
     for at, name, _ in game.shots:
         args += ["--screenshot", "%.4f:%s" % (at, os.path.join(folder, "native-%s.png" % name))]
     args += ["--seconds", "%.3f" % (max(at for at, _, _ in game.shots) + 0.1)]
@@ -310,10 +314,10 @@ COMPARE_SCRIPT = """
 """
 
 
-def compare_pair(page, first, second):
+def compare_pair(page, first, second, skipped_rows=BANNER_ROWS):
     """The share of pixels below the banner strip that differ, and the mean difference, of two PNG files."""
     encoded = [json.dumps(base64.b64encode(open(p, "rb").read()).decode()) for p in (first, second)]
-    result = page.evaluate(COMPARE_SCRIPT % (encoded[0], encoded[1], BANNER_ROWS, PIXEL_TOLERANCE))
+    result = page.evaluate(COMPARE_SCRIPT % (encoded[0], encoded[1], skipped_rows, PIXEL_TOLERANCE))
     if "error" in result:
         raise Failure("%s and %s: %s" % (first, second, result["error"]))
     return result
@@ -323,22 +327,50 @@ def compare(page, game, folder):
     return {name: compare_pair(page, path, os.path.join(folder, "native-%s.png" % name)) for _, name, path in game.shots}
 
 
+def check_console(page, figures, failures):
+    """No error on the page's console; its first warnings kept as a figure."""
+    errors = [text for level, text in page.console if level == "error"] + page.exceptions
+    if errors:
+        failures.append("the console has errors: %s" % errors[:5])
+    figures["consoleWarnings"] = [text for level, text in page.console if level == "warning"][:10]
+
+
+def report(out, figures, failures, what):
+    """Writes the figures beside the screenshots, prints them and the failures; the exit status."""
+    with open(os.path.join(out, "figures.json"), "w") as f:
+        json.dump(figures, f, indent=1)
+    print(json.dumps(figures, indent=1))
+    for failure in failures:
+        print("FAILED: " + failure)
+    if not failures:
+        print(what + " passed")
+    return 1 if failures else 0
+
+
 def site_size(site):
     return sum(os.path.getsize(os.path.join(site, f)) for f in os.listdir(site))
 
 
-def main():
+def test_options(what, site_files, extra=()):
+    """The command line of a browser test (--site, --velmora, --out, --chromium and `extra`), or None with the
+    reason printed when the site lacks one of `site_files`."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--velmora", required=True)
-    parser.add_argument("--out", required=True)
+    for name in ("--site", "--velmora", "--out") + tuple(extra):
+        parser.add_argument(name, required=True)
     parser.add_argument("--chromium", default="chromium")
     options = parser.parse_args()
-    for name in ("index.html", "velmora.js", "velmora.wasm", "velmora.data"):
+    for name in site_files:
         if not os.path.isfile(os.path.join(options.site, name)):
-            print("browser test: %s is not built (%s missing); run ./scripts/web.sh build" % (options.site, name))
-            return 1
+            print("%s: %s is not built (%s missing); run ./scripts/web.sh build" % (what, options.site, name))
+            return None
     os.makedirs(options.out, exist_ok=True)
+    return options
+
+
+def main():
+    options = test_options("browser test", ("index.html", "velmora.js", "velmora.wasm", "velmora.data"))
+    if not options:
+        return 1
     shutil.rmtree(os.path.join(options.out, "downloads"), ignore_errors=True)
     os.makedirs(os.path.join(options.out, "downloads"))
     figures = {"siteBytes": site_size(options.site)}
@@ -400,24 +432,14 @@ def main():
             if result["different"] > MAX_DIFFERENT_SHARE or result["mean"] > MAX_MEAN_DIFFERENCE:
                 failures.append("%s: the browser's frame differs from the native one (%.2f%% of pixels, mean %.2f)" %
                                 (name, 100 * result["different"], result["mean"]))
-        errors = [text for level, text in page.console if level == "error"] + page.exceptions
-        if errors:
-            failures.append("the console has errors: %s" % errors[:5])
-        figures["consoleWarnings"] = [text for level, text in page.console if level == "warning"][:10]
+        check_console(page, figures, failures)
         page.close()
     except (Failure, ProtocolError) as e:
         failures.append(str(e))
     finally:
         chromium.close()
         server.shutdown()
-    with open(os.path.join(options.out, "figures.json"), "w") as f:
-        json.dump(figures, f, indent=1)
-    print(json.dumps(figures, indent=1))
-    for failure in failures:
-        print("FAILED: " + failure)
-    if not failures:
-        print("browser test passed")
-    return 1 if failures else 0
+    return report(options.out, figures, failures, "browser test")
 
 
 if __name__ == "__main__":
