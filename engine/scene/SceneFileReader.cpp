@@ -228,7 +228,7 @@ void SceneFileReader::forgetParsed() { parsedAhead().clear(); }
 Node* SceneFileReader::createNode(const std::string& name) {
     auto contents = FileUtils::getInstance().getStringFromFile(name);
     if (!contents) {
-        log::enginef("missing scene file %s", name.c_str());
+        if (FileUtils::getInstance().wasMissing(name)) log::enginef("missing scene file %s", name.c_str());
         return nullptr;
     }
     auto& parsed = parsedAhead();

@@ -104,7 +104,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (_loadedSheets.count(plist)) return true;
     auto text = FileUtils::getInstance().getStringFromFile(plist);
     if (!text) {
-        log::enginef("missing sheet %s", plist.c_str());
+        if (FileUtils::getInstance().wasMissing(plist)) log::enginef("missing sheet %s", plist.c_str());
         return false;
     }
     auto root = PlistReader::parse(*text);
