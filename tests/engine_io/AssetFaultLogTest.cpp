@@ -1,6 +1,7 @@
 // One bad asset, one log line: for every kind of file the engine loads (scene file, property list, frame
 // sheet, atlas, skeleton, music, effect) a file that is missing, one past the most the reader reads, and
-// one whose contents do not parse each give exactly one line naming the file, and nothing loads.
+// one whose contents do not parse each give exactly one line, naming the file, and nothing loads; a sheet
+// several sprites of a scene file take frames from is still one line.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,14 @@ bool plistLoads(const std::string& file, ve::SdlMixerAudioEngine&) { return ve::
 bool sheetLoads(const std::string& file, ve::SdlMixerAudioEngine&) {
     return ve::SpriteFrameCache::getInstance().addSpriteFramesWithFile(file);
 }
+// A scene whose two sprites take frames from the sheet: the sheet's one line is the scene's only one.
+bool sheetOfSceneLoads(const std::string& file, ve::SdlMixerAudioEngine&) {
+    const std::string sprite = "{\"class\": \"sprite\", \"plist\": \"" + file + "\", \"frame\": \"";
+    const std::string scene =
+        "{\"root\": {\"children\": [" + sprite + "left.png\"}, " + sprite + "right.png\"}]}}";
+    EXPECT_NE(ve::SceneFileReader::createNodeFromText(scene, "scene-of-" + file), nullptr);
+    return ve::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(file);
+}
 bool atlasLoads(const std::string& file, ve::SdlMixerAudioEngine&) { return ve::AtlasReader::load(file).has_value(); }
 bool skeletonLoads(const std::string& file, ve::SdlMixerAudioEngine&) {
     return ve::SkeletonReader::load(file).has_value();
@@ -63,6 +72,9 @@ const Case kCases[] = {
     {"sheet-missing.plist", Fault::MISSING, nullptr, sheetLoads},
     {"sheet-large.plist", Fault::TOO_LARGE, nullptr, sheetLoads},
     {"sheet-bad.plist", Fault::MALFORMED, kNoFrames, sheetLoads},
+    {"used-missing.plist", Fault::MISSING, nullptr, sheetOfSceneLoads},
+    {"used-large.plist", Fault::TOO_LARGE, nullptr, sheetOfSceneLoads},
+    {"used-bad.plist", Fault::MALFORMED, kNoFrames, sheetOfSceneLoads},
     {"atlas-missing.atlas", Fault::MISSING, nullptr, atlasLoads},
     {"atlas-large.atlas", Fault::TOO_LARGE, nullptr, atlasLoads},
     {"atlas-bad.atlas", Fault::MALFORMED, kNoPage, atlasLoads},
@@ -94,7 +106,8 @@ TEST_P(AssetFaultLog, OneBadAssetIsOneLogLine) {
     ve::SdlMixerAudioEngine audio;
     ASSERT_TRUE(audio.init()) << "the dummy audio device did not open";
     EXPECT_FALSE(c.load(c.name, audio));
-    EXPECT_EQ(countLogs(c.name), 1u) << ::testing::PrintToString(_logs);
+    ASSERT_EQ(_logs.size(), 1u) << ::testing::PrintToString(_logs);
+    EXPECT_EQ(countLogs(c.name), 1u) << _logs[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindAndFault, AssetFaultLog, ::testing::ValuesIn(kCases),
