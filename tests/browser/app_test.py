@@ -328,7 +328,10 @@ def pixel_cap(page, server, options, figures, failures):
     if canvas_size(page) != "[2048,2731]":
         failures.append("at 3 device pixels a point the canvas is %s, not 2048x2731" % canvas_size(page))
     fps = figures["framesPerSecondAt2048x2731"] = round(page.evaluate(FPS_SCRIPT % 3000), 1)
-    if fps < 30 or fps > 50:
+    step = figures["stepMsAt2048x2731"] = round(page.evaluate("Module.state().stepMs.mean"), 2)
+    # Only where the rule's answer is plain: far from its 40 frames a second, and the game's step (which a
+    # loaded machine lengthens) well under its 8 ms.
+    if (fps < 30 or fps > 50) and step < 4:
         open_title(page, server.url(screen_ratio=False))
         time.sleep(12 if fps < 30 else 8)
         shrunk = json.loads(canvas_size(page))[0] < 2048
