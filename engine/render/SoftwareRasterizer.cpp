@@ -309,6 +309,19 @@ inline double ceilSmall(double v) {
     return whole < v ? whole + 1 : whole;
 }
 
+// std::floor and std::ceil but for the sign of a zero, in a few instructions where the build's vector
+// level has no rounding instruction. At 2^52 and beyond (and for NaN) a double is its own whole part.
+constexpr double ALL_WHOLE = 4503599627370496.0;
+inline double floorOf(double v) {
+    if (!(std::fabs(v) < ALL_WHOLE)) return v;
+    const double whole = double(std::int64_t(v));
+    return whole > v ? whole - 1 : whole;
+}
+inline double ceilOf(double v) {
+    if (!(std::fabs(v) < ALL_WHOLE)) return v;
+    return ceilSmall(v);
+}
+
 // An attribute that varies linearly over the screen.
 struct Plane {
     double origin = 0, dx = 0, dy = 0;
@@ -664,15 +677,15 @@ bool finite(const Vertex& v) {
 }
 
 // The texel indices that coordinates from `least` to `most` (in texels) cover, within the texture.
-void texelRange(double least, double most, int size, int& lo, int& hi) {
-    lo = int(std::clamp(std::floor(least), 0.0, double(size - 1)));
-    hi = int(std::clamp(std::ceil(most) - 1, double(lo), double(size - 1)));
+[[gnu::always_inline]] inline void texelRange(double least, double most, int size, int& lo, int& hi) {
+    lo = int(std::clamp(floorOf(least), 0.0, double(size - 1)));
+    hi = int(std::clamp(ceilOf(most) - 1, double(lo), double(size - 1)));
 }
 
 const std::uint8_t WHITE_TEXEL[4] = {255, 255, 255, 255};
 
 // The first column whose pixel centre is not left of x, within the clip's columns.
-inline double columnWithin(double x, double clipLeft, double clipRight) {
+[[gnu::always_inline]] inline double columnWithin(double x, double clipLeft, double clipRight) {
     return std::clamp(ceilSmall(std::clamp(x - 0.5, clipLeft - 1, clipRight + 1)), clipLeft, clipRight);
 }
 
@@ -697,6 +710,22 @@ constexpr int BAND_ROWS = 32;
 // WINDOW_GAP apart taken as one.
 constexpr std::size_t MAX_WINDOWS = 8;
 constexpr int WINDOW_GAP = 32;
+
+// Whether rows y0 to y1 − 1 of an upright picture at its own height, from column x, read texel rows
+// that counting finds: each row down reads the next one. Where the sums of Plane::at(x + 0.5, y + 0.5)
+// (the part across first) stay under 2^20, rounded by less than 2^-31, and the first row's lies more
+// than 2^-20 from a whole number, every row's does, by the same fraction. `first`: row y0's whole part.
+bool countedRows(const Plane& t, int x, int y0, int y1, int& first) {
+    constexpr double LIMIT = 1048576.0, NEAR = 1.0 / 1048576;
+    if (!(t.dy == 1.0 && std::fabs(t.y0) < LIMIT && y1 < LIMIT && y0 > -LIMIT)) return false;
+    const double across = t.origin + t.dx * ((x + 0.5) - t.x0);
+    const double top = across + t.dy * ((y0 + 0.5) - t.y0), bottom = across + t.dy * ((y1 - 0.5) - t.y0);
+    const double whole = floorOf(top);
+    if (!(std::fabs(top) < LIMIT && std::fabs(bottom) < LIMIT && top - whole > NEAR && top - whole < 1 - NEAR))
+        return false;
+    first = int(whole);
+    return true;
+}
 
 // Positions and texture coordinates compared bit for bit: -0 and +0 (or two NaNs) are not taken as one.
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -723,12 +752,18 @@ struct SoftwareRasterizer::Shape {
     bool rowOfTexels = false;
     // Every row reads its texel row across the same columns, and opaque texels come out as they are.
     bool repeatsRows = false;
+    // A small picture (see prepareSmall): only the fields up to and with `small…` are set.
+    bool small = false;
     Shade shade = Shade::Plain;
     Blend blend = Blend::Over;
     std::uint64_t sameS = 0;
     const TexelRow* rows = nullptr;
-    Plane t, s;
+    const std::uint8_t* smallTexels = nullptr;  // texel row 0 at the column the rows start at
+    int smallTexelRow = 0;                      // the texel row of firstRow, the rest counted on
+    std::uint32_t smallTexelPitch = 0;
+    Plane t;
     Span span{};
+    Plane s;
     SpanFunction fillExact = nullptr, fillClamped = nullptr;
     double clipLeft = 0, clipRight = 0;
     Edge edges[4];
@@ -844,7 +879,6 @@ bool SoftwareRasterizer::hasQueued() const { return _queued > 0; }
 void SoftwareRasterizer::dropQueued() {
     _queued = 0;
     _queueRows.clear();
-    _keys.clear();
 }
 
 void SoftwareRasterizer::setClip(const PixelRect& clip) { _clip = clip.intersect(PixelRect{0, 0, _width, _height}); }
@@ -875,9 +909,89 @@ void SoftwareRasterizer::queueParallelogram(const Texture* texture, const Vertex
     queueConvex(texture, corners, 4, blend);
 }
 
+bool SoftwareRasterizer::anyOpaqueRun(const Texture& texture, int lo, int hi) const {
+    // Particles come in crowds of one picture: the last answer is kept, for texels known by id and version.
+    OpaqueRuns& last = _lastOpaqueRuns;
+    if (texture.id == 0 || last.id != texture.id || last.version != texture.version || last.rows != texture.rows ||
+        last.lo != lo || last.hi != hi) {
+        last = {texture.rows, texture.id, texture.version, lo, hi, false};
+        for (int r = lo; r <= hi && !last.any; ++r) last.any = texture.rows[r].opaqueFirst >= 0;
+    }
+    return last.any;
+}
+
+bool SoftwareRasterizer::prepareSmall(const Texture* texture, const Vertex* const* corners, Blend blend,
+                                      Shape& shape) const {
+    // Each test below is one prepare() makes, on the same values in the same order of operations, so
+    // that the fields set are those it would set.
+    if (blend != Blend::Over || !texture || !texture->rgba || texture->width <= 0 || texture->height <= 0 ||
+        !texture->rows || !_pixels || _clip.empty())
+        return false;
+    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2], &d = *corners[3];
+    const auto word = [](const Color4B& k) { return pack(k.r, k.g, k.b, k.a); };
+    // Straight across, down, back and up: the outline of prepare()'s rectangles as sprites give it.
+    if (!(a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x && a.x != b.x && b.y != c.y) ||
+        (word(a.color) & word(b.color) & word(c.color)) != 0xffffffffu)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (!finite(*corners[i])) return false;
+    const double det = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    if (!(std::fabs(det) > 1e-9)) return false;
+    const int texWidth = texture->width, texHeight = texture->height;
+    const double w = texWidth, h = texHeight;
+    double uLeast = a.u, uMost = a.u, vLeast = a.v, vMost = a.v;
+    for (int i = 1; i < 4; ++i) {
+        uLeast = std::min(uLeast, double(corners[i]->u)), uMost = std::max(uMost, double(corners[i]->u));
+        vLeast = std::min(vLeast, double(corners[i]->v)), vMost = std::max(vMost, double(corners[i]->v));
+    }
+    int sLo, sHi, tLo, tHi;
+    texelRange(vLeast * h, vMost * h, texHeight, tLo, tHi);
+    // A picture with opaque texels hides what is under it, which the general way works out.
+    if (anyOpaqueRun(*texture, tLo, tHi)) return false;
+    texelRange(uLeast * w, uMost * w, texWidth, sLo, sHi);
+    const Plane s = planeOf(a, b, c, det, a.u * w, b.u * w, c.u * w);
+    const Plane t = planeOf(a, b, c, det, a.v * h, b.v * h, c.v * h);
+    const std::uint64_t ds = toFixed(s.dx);
+    if (ds != std::uint64_t(1) << 32 || toFixed(t.dx) != 0 || s.dy != 0) return false;
+    double top = a.y, bottom = a.y;
+    for (int i = 0; i < 4; ++i) {
+        top = std::min(top, double(corners[i]->y));
+        bottom = std::max(bottom, double(corners[i]->y));
+    }
+    const double firstRow = std::max(double(_clip.y), ceilOf(top - 0.5));
+    const double endRow = std::min(double(_clip.y + _clip.h), ceilOf(bottom - 0.5));
+    if (firstRow >= endRow) return false;
+    const double clipLeft = _clip.x, clipRight = _clip.x + _clip.w;
+    const double left = columnWithin(std::min(b.x, d.x), clipLeft, clipRight);
+    const double right = columnWithin(std::max(b.x, d.x), clipLeft, clipRight);
+    if (!(left < right)) return false;
+    const int rectX = int(left), rectCount = int(right) - int(left);
+    const std::uint64_t sameS = toFixed(s.at(rectX + 0.5, firstRow + 0.5));
+    if (!staysWithin(sameS, ds, s.dx, rectCount, sLo, sHi) || !(std::fabs(s.dx) * rectCount < FIXED_LIMIT)) return false;
+    int texelRow = 0;
+    if (!countedRows(t, rectX, int(firstRow), int(endRow), texelRow) || texelRow < tLo ||
+        texelRow + (int(endRow) - int(firstRow) - 1) > tHi)
+        return false;
+    shape.count = 4;
+    shape.firstRow = int(firstRow), shape.endRow = int(endRow);
+    shape.rectX = rectX, shape.rectCount = rectCount;
+    shape.rectangle = shape.sameColumns = shape.sameColumnsWithin = shape.sameColumnsSteady = true;
+    shape.skipsClear = shape.rowOfTexels = shape.small = true;
+    shape.hides = shape.solid = shape.repeatsRows = false;
+    shape.shade = Shade::Plain;
+    shape.blend = blend;
+    shape.sameS = sameS;
+    shape.rows = texture->rows;
+    shape.smallTexels = texture->rgba + std::size_t(wholePart(sameS)) * 4;
+    shape.smallTexelRow = texelRow;
+    shape.smallTexelPitch = std::uint32_t(texWidth) * 4;
+    return true;
+}
+
 bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* corners, int count, Blend blend,
                                  Shape& shape) const {
     if (!_pixels || _clip.empty()) return false;
+    shape.small = false;
     for (int i = 0; i < count; ++i)
         if (!finite(*corners[i])) return false;
     // The attributes' planes come from the first three corners; the fourth of a parallelogram agrees.
@@ -892,8 +1006,8 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
         bottom = std::max(bottom, double(corners[i]->y));
     }
     // Rows and columns whose pixel centres are inside: top and left edges included, bottom and right not.
-    double firstRow = std::max(double(_clip.y), std::ceil(top - 0.5));
-    double endRow = std::min(double(_clip.y + _clip.h), std::ceil(bottom - 0.5));
+    double firstRow = std::max(double(_clip.y), ceilOf(top - 0.5));
+    double endRow = std::min(double(_clip.y + _clip.h), ceilOf(bottom - 0.5));
     if (firstRow >= endRow) return false;
     shape.firstRow = int(firstRow);
     shape.endRow = int(endRow);
@@ -980,17 +1094,8 @@ bool SoftwareRasterizer::prepare(const Texture* texture, const Vertex* const* co
     const bool writesOwnColour = (blend == Blend::Over || blend == Blend::Replace) && opaqueColour;
     shape.solid = writesOwnColour && !textured;
     shape.hides = writesOwnColour && (shape.rows || shape.solid);
-    if (shape.hides && !shape.solid) {
-        // Texels with no opaque run among the rows read (a soft particle) hide nothing. Particles come in
-        // crowds of one picture: the last answer is kept, for texels known by id and version.
-        OpaqueRuns& last = _lastOpaqueRuns;
-        if (texture->id == 0 || last.id != texture->id || last.version != texture->version ||
-            last.rows != shape.rows || last.lo != span.tLo || last.hi != span.tHi) {
-            last = {shape.rows, texture->id, texture->version, span.tLo, span.tHi, false};
-            for (int r = span.tLo; r <= span.tHi && !last.any; ++r) last.any = shape.rows[r].opaqueFirst >= 0;
-        }
-        shape.hides = last.any;
-    }
+    // Texels with no opaque run among the rows read (a soft particle) hide nothing.
+    if (shape.hides && !shape.solid) shape.hides = anyOpaqueRun(*texture, span.tLo, span.tHi);
     // A picture upright at its own size, blended over as it is, reads each row's texels one by one.
     shape.rowOfTexels = textured && blend == Blend::Over && shape.shade == Shade::Plain && upright &&
                         span.ds == std::uint64_t(1) << 32;
@@ -1175,6 +1280,28 @@ void SoftwareRasterizer::fillTexelRows(const Shape& shape, int y0, int y1, const
         fillTexelRowsOf<false>(shape, y0, y1, hidden, hiddenTop);
 }
 
+namespace {
+
+// Pixels f to e of a row (`out` and `in` its first pixel and texel) as runs to blend from runs[n] on,
+// but for the columns h[0] to h[1] a later shape hides when HIDDEN (x: the row's first column). Returns
+// the pixels in them.
+template <bool HIDDEN>
+inline std::uint64_t addRowRuns(TexelRun* runs, int& n, std::uint8_t* out, const std::uint8_t* in, int f, int e,
+                                const std::int32_t* h, int x) {
+    if constexpr (HIDDEN) {
+        const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
+        if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
+        if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
+        return std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
+    } else {
+        (void)h, (void)x;
+        runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, e - f};
+        return std::uint64_t(e - f);
+    }
+}
+
+} // namespace
+
 template <bool HIDDEN>
 void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
     // Locals throughout, as the stores below could otherwise alias the shape and force reloads.
@@ -1200,11 +1327,24 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
     TexelRun runs[MAX_RUNS];
     int n = 0;
     std::uint64_t drawn = 0;
+    // A picture at its own height reads the next texel row on each row down (see countedRows).
+    int countedFrom = 0;
+    const bool counted = countedRows(plane, x, y0, y1, countedFrom);
+    countedFrom -= y0;
     for (int y = y0; y < y1; ++y, out += pitch) {
         // Inside [tLo, tHi + 1) (tLo is never negative) the texel row is the whole part, as toFixed() and
         // wholePart() would find it.
-        const double v = across + down * ((y + 0.5) - top);
-        if (!(v >= least && v < beyond)) {
+        int t;
+        bool within;
+        if (counted) {
+            t = countedFrom + y;
+            within = t >= tLo && t <= tHi;
+        } else {
+            const double v = across + down * ((y + 0.5) - top);
+            within = v >= least && v < beyond;
+            t = within ? int(v) : 0;
+        }
+        if (!within) {
             // A rounding outside its texel rows at the edge: the general way.
             blendRunsOver(runs, n, end, opaque);
             n = 0;
@@ -1213,7 +1353,6 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
             if (rowOf(shape, y, row)) fillRowAround(shape, row, y, h ? h[0] : 0, h ? h[1] : 0);
             continue;
         }
-        const int t = int(v);
         int f = from, e = to;
         if (texelRows) {
             // Within [0, count] as stepsReading() clamps, which only matters where nothing is left.
@@ -1222,23 +1361,49 @@ void SoftwareRasterizer::fillTexelRowsOf(const Shape& shape, int y0, int y1, con
             e = std::min(e, shown.lastShown - c0 + 1);
             if (shown.firstShown < 0 || f >= e) continue;
         }
-        const std::uint8_t* in = texels + std::size_t(t) * texelPitch;
-        if constexpr (HIDDEN) {
-            const std::int32_t* h = hidden + 2 * (y - hiddenTop);
-            const int hide0 = std::clamp(h[0] - x, f, e), hide1 = std::clamp(h[1] - x, hide0, e);
-            if (f < hide0) runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, hide0 - f};
-            if (hide1 < e) runs[n++] = {out + std::size_t(hide1) * 4, in + std::size_t(hide1) * 4, e - hide1};
-            drawn += std::uint64_t(hide0 - f) + std::uint64_t(e - hide1);
-        } else {
-            runs[n++] = {out + std::size_t(f) * 4, in + std::size_t(f) * 4, e - f};
-            drawn += std::uint64_t(e - f);
-        }
+        drawn += addRowRuns<HIDDEN>(runs, n, out, texels + std::size_t(t) * texelPitch, f, e,
+                                    HIDDEN ? hidden + 2 * (y - hiddenTop) : nullptr, x);
         if (n + 2 > MAX_RUNS) {
             blendRunsOver(runs, n, end, opaque);
             n = 0;
         }
     }
     blendRunsOver(runs, n, end, opaque);
+    _pixelsDrawn += drawn;
+}
+
+void SoftwareRasterizer::fillSmall(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
+    if (hidden)
+        fillSmallOf<true>(shape, y0, y1, hidden, hiddenTop);
+    else
+        fillSmallOf<false>(shape, y0, y1, hidden, hiddenTop);
+}
+
+template <bool HIDDEN>
+void SoftwareRasterizer::fillSmallOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop) {
+    const int x = shape.rectX;
+    const int from = std::max(0, _columnsFrom - x), to = std::min(shape.rectCount, _columnsTo - x);
+    if (from >= to) return;
+    const int c0 = int(wholePart(shape.sameS));
+    const TexelRow* const texelRows = shape.rows;
+    const std::uint8_t* const texels = shape.smallTexels;
+    const std::size_t texelPitch = shape.smallTexelPitch, pitch = std::size_t(_pitch);
+    const int countedFrom = shape.smallTexelRow - shape.firstRow;
+    std::uint8_t* out = _pixels + std::size_t(y0) * pitch + std::size_t(x) * 4;
+    const std::uint8_t* const end = _pixels + std::size_t(_height) * pitch;
+    TexelRun runs[2 * BAND_ROWS];
+    int n = 0;
+    std::uint64_t drawn = 0;
+    for (int y = y0; y < y1; ++y, out += pitch) {
+        // Within [0, count] as stepsReading() clamps, which only matters where nothing is left.
+        const int t = countedFrom + y;
+        const TexelRow& shown = texelRows[t];
+        const int f = std::max(from, shown.firstShown - c0), e = std::min(to, shown.lastShown - c0 + 1);
+        if (shown.firstShown < 0 || f >= e) continue;
+        drawn += addRowRuns<HIDDEN>(runs, n, out, texels + std::size_t(t) * texelPitch, f, e,
+                                    HIDDEN ? hidden + 2 * (y - hiddenTop) : nullptr, x);
+    }
+    blendRunsOver(runs, n, end, false);
     _pixelsDrawn += drawn;
 }
 
@@ -1255,24 +1420,28 @@ void SoftwareRasterizer::queueConvex(const Texture* texture, const Vertex* const
     // Slots are kept from frame to frame: prepare() sets every field a shape of its kind reads.
     if (_queued == _queue.size()) _queue.emplace_back();
     Shape& shape = _queue[_queued];
-    if (!prepare(texture, corners, count, blend, shape)) return;
+    if (!(count == 4 && prepareSmall(texture, corners, blend, shape)) && !prepare(texture, corners, count, blend, shape))
+        return;
     ++_queued;
     _queueRows.push_back({shape.firstRow, shape.endRow});
-    ShapeKey& key = _keys.emplace_back();
+    // Key slots are kept too, and every field of one is written.
+    if (_keys.size() < _queued) _keys.emplace_back();
+    ShapeKey& key = _keys[_queued - 1];
     for (int i = 0; i < count; ++i) key.corners[i] = *corners[i];
     key.count = count;
     key.blend = blend;
     key.clip = _clip;
     // prepare() has decided whether the texture is usable: untextured shapes read the white texel.
-    key.textured = shape.span.texels != WHITE_TEXEL;
-    if (key.textured) key.textureId = texture->id, key.textureVersion = texture->version;
+    key.textured = shape.small || shape.span.texels != WHITE_TEXEL;
+    key.textureId = key.textured ? texture->id : 0;
+    key.textureVersion = key.textured ? texture->version : 0;
     double left = corners[0]->x, right = corners[0]->x;
     for (int i = 1; i < count; ++i) {
         left = std::min(left, double(corners[i]->x));
         right = std::max(right, double(corners[i]->x));
     }
-    key.columnsFrom = int(std::clamp(std::floor(left) - 1, double(_clip.x), double(_clip.x + _clip.w)));
-    key.columnsTo = int(std::clamp(std::ceil(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
+    key.columnsFrom = int(std::clamp(floorOf(left) - 1, double(_clip.x), double(_clip.x + _clip.w)));
+    key.columnsTo = int(std::clamp(ceilOf(right) + 1, double(key.columnsFrom), double(_clip.x + _clip.w)));
 }
 
 SoftwareRasterizer::BandChange SoftwareRasterizer::bandChange(std::size_t band, std::uint32_t clear,
@@ -1398,6 +1567,10 @@ void SoftwareRasterizer::drawBand(int bandTop, int bandEnd, const std::uint32_t*
         static constexpr std::int32_t NONE_HIDDEN[2 * BAND_ROWS] = {};
         const bool hasHidden = hiddenFrom < shapes && j <= hiddenFrom;
         const std::int32_t* hidden = hasHidden ? _hidden.data() + 2 * BAND_ROWS * j : NONE_HIDDEN;
+        if (shape.small) {
+            fillSmall(shape, y0, y1, hasHidden ? hidden : nullptr, bandTop);
+            continue;
+        }
         const RowSpan* rows = _bandRows.data() + BAND_ROWS * j;
         if (shape.rowOfTexels && shape.sameColumnsWithin) {
             fillTexelRows(shape, y0, y1, hasHidden ? hidden : nullptr, bandTop);

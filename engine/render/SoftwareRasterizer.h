@@ -89,6 +89,12 @@ private:
     struct ShapeKey;
     struct RowSpan;
     bool prepare(const Texture* texture, const Vertex* const* corners, int count, Blend blend, Shape& shape) const;
+    // prepare() for a small picture's shape, the commonest of a frame: upright at its own size, blended
+    // over as it is, hiding nothing, each row reading the texel row below the last. False (and the slot
+    // as it was) for any other shape.
+    bool prepareSmall(const Texture* texture, const Vertex* const* corners, Blend blend, Shape& shape) const;
+    // Whether the texture's rows lo to hi hold an opaque run.
+    bool anyOpaqueRun(const Texture& texture, int lo, int hi) const;
     void drawConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     void queueConvex(const Texture* texture, const Vertex* const* corners, int count, Blend blend);
     bool rowOf(const Shape& shape, int y, RowSpan& row) const;
@@ -114,6 +120,10 @@ private:
                         const RowSpan* kept);
     // With `hidden` null nothing is hidden.
     void fillTexelRows(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop);
+    // The rows y0 to y1 of a small picture's shape (prepareSmall), as fillTexelRows draws them.
+    void fillSmall(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop);
+    template <bool HIDDEN>
+    void fillSmallOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop);
     template <bool HIDDEN>
     void fillTexelRowsOf(const Shape& shape, int y0, int y1, const std::int32_t* hidden, int hiddenTop);
     void clearRowAround(int y, std::uint32_t colour, int keepFrom, int keepTo);
@@ -128,7 +138,7 @@ private:
     std::vector<std::pair<int, int>> _queueRows;
     // The columns drawQueued is drawing of the band at hand; all of them otherwise.
     int _columnsFrom = 0, _columnsTo = 0;
-    std::vector<ShapeKey> _keys;  // what each queued shape was made from
+    std::vector<ShapeKey> _keys;  // what each queued shape was made from (the first _queued, as above)
     // The last frame drawn whole while the picture still holds it: its shapes, and for each band the
     // ones that crossed it (a band's shapes are _lastBandShapes[_lastBandStart[b]] up to the next band's).
     bool _lastKept = false;

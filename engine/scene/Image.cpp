@@ -16,7 +16,8 @@ bool Image::initWithImageFile(const std::string& name) {
     _width = _height = 0;
     auto bytes = FileUtils::getInstance().getDataFromFile(name);
     if (!bytes) {
-        log::enginef("missing picture %s", name.c_str());
+        // A file that is there but was refused has had its line from the reader.
+        if (!FileUtils::getInstance().isFileExist(name)) log::enginef("missing picture %s", name.c_str());
         return false;
     }
     if (!PngCodec::decode(bytes->data(), bytes->size(), _data, _width, _height)) {

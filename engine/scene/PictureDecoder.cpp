@@ -160,16 +160,34 @@ void PictureDecoder::enqueue(const std::shared_ptr<Job>& job) {
     _wake.notify_one();
 }
 
+void PictureDecoder::release(RefPtr<Image> image) {
+    if (!image || image->getReferenceCount() != 1 || image->getDataLen() < FREE_ON_WORKER_BYTES) return;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_workers.empty()) return;  // nothing decoded yet, so nothing to free but this: here
+        _toFree.push_back(std::move(image));
+    }
+    _wake.notify_one();
+}
+
 void PictureDecoder::work() {
     for (;;) {
         std::shared_ptr<Job> job;
+        std::vector<RefPtr<Image>> toFree;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _wake.wait(lock, [this] { return !_queue.empty(); });
-            job = std::move(_queue.front());
-            _queue.pop_front();
+            _wake.wait(lock, [this] { return !_queue.empty() || !_toFree.empty(); });
+            // Freeing first: it is quick, and it leaves the room for the pictures decoded next.
+            if (!_toFree.empty()) {
+                toFree.swap(_toFree);
+            } else {
+                job = std::move(_queue.front());
+                _queue.pop_front();
+            }
         }
-        if (job->claim()) job->run();
+        // Nothing but this worker holds them now, so their last release is this thread's alone.
+        toFree.clear();
+        if (job && job->claim()) job->run();
     }
 }
 

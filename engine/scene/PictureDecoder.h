@@ -5,7 +5,9 @@
 // pictures that may never be shown.
 // The workers share nothing with the main thread but each job's bytes and result, handed over under the
 // job's lock; results do not depend on timing, so a headless run stays deterministic, and every log line
-// is written on the main thread when the pixels are taken. Left out: anything but PNG, and cancelling.
+// is written on the main thread when the pixels are taken. The workers also free large pictures let go
+// of (a room left behind), since handing whole megabytes back to the system costs the frame doing it a
+// millisecond or more. Left out: anything but PNG, and cancelling.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -36,6 +38,11 @@ public:
     // must be a plain function of the pixels; none (the default) works nothing out.
     using Summary = void (*)(const std::uint8_t* rgba, int width, int height, std::vector<std::int32_t>& out);
     static void setSummary(Summary summary);
+    // Frees the image on a worker, ahead of any decode waiting, when it is large enough to be worth it
+    // and nothing else holds it; otherwise, or with no workers running, lets go of it here.
+    void release(RefPtr<Image> image);
+    // Images at least this large are freed on a worker.
+    static constexpr std::size_t FREE_ON_WORKER_BYTES = 256 * 1024;
     // Parked decodes not begun yet (a renderer looks for their textures only while there are some).
     std::size_t parkedCount() const;
     unsigned workerCount() const { return _workerCount; }
@@ -50,6 +57,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::shared_ptr<Job>> _queue;
+    std::vector<RefPtr<Image>> _toFree;
     std::vector<std::thread> _workers;
     unsigned _workerCount = 0;
     std::atomic<std::size_t> _parked{0};

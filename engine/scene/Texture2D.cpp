@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/scene/PictureDecoder.h"
+
 namespace ve {
 namespace {
 std::uint64_t nextTextureId() {
@@ -24,7 +26,10 @@ const Image& noPixels() {
 }
 } // namespace
 
-Texture2D::~Texture2D() = default;
+Texture2D::~Texture2D() {
+    // A picture's megabytes go back to the system off the frame.
+    PictureDecoder::getInstance().release(std::move(_image));
+}
 
 void Texture2D::setImage(RefPtr<Image> image) {
     willChange();

@@ -23,7 +23,11 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     auto bytes = FileUtils::getInstance().getDataFromFile(name);
     int width = 0, height = 0;
     if (!bytes || !PngCodec::readHeader(bytes->data(), bytes->size(), width, height)) {
-        log::enginef(bytes ? "malformed picture %s" : "missing picture %s", name.c_str());
+        // A file that is there but was refused (too large, unreadable) has had its line from the reader.
+        if (bytes)
+            log::enginef("malformed picture %s", name.c_str());
+        else if (!FileUtils::getInstance().isFileExist(name))
+            log::enginef("missing picture %s", name.c_str());
         _failed.insert(name);
         return nullptr;
     }
@@ -48,14 +52,20 @@ void TextureCache::prefetch(const std::string& name) {
 }
 
 void TextureCache::prefetchAtlasPages(const std::string& atlasName) {
+    for (const std::string& page : atlasPageNames(atlasName)) prefetch(page);
+}
+
+std::vector<std::string> TextureCache::atlasPageNames(const std::string& atlasName) {
     auto text = FileUtils::getInstance().getStringFromFile(atlasName);
-    if (!text) return;
+    if (!text) return {};
     auto atlas = AtlasReader::parse(*text);
-    if (!atlas) return;
+    if (!atlas) return {};
     // Pages are named from the atlas file's folder, as the skeleton loads them.
     const std::size_t slash = atlasName.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : atlasName.substr(0, slash + 1);
-    for (const AtlasPage& page : atlas->pages) prefetch(folder + page.name);
+    std::vector<std::string> names;
+    for (const AtlasPage& page : atlas->pages) names.push_back(folder + page.name);
+    return names;
 }
 
 TextureCache::DecodeWhenDrawn::DecodeWhenDrawn() { ++getInstance()._decodeWhenDrawn; }

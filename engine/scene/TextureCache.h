@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Texture2D.h"
 
@@ -31,6 +32,9 @@ public:
     void prefetch(const std::string& name);
     // The same for the page pictures of a skeleton's atlas file.
     void prefetchAtlasPages(const std::string& atlasName);
+    // The page pictures of a skeleton's atlas file as its skeleton loads them (none for a missing or
+    // malformed file, which its skeleton logs).
+    static std::vector<std::string> atlasPageNames(const std::string& atlasName);
     // Registers a texture made from an image under a key, replacing an older one.
     Texture2D* addImage(const Image* image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& name) const;

@@ -31,13 +31,12 @@ const char* const kCardFile = "chahua.csb";
 const char* const kCoverPicture = "hedi_wanghou_dressup.png";
 } // namespace
 
-void AnimeLayer::prefetchPictures(const char* shownCard) {
-    ve::TextureCache& cache = ve::TextureCache::getInstance();
-    cache.prefetch(kCoverPicture);
+std::vector<std::string> AnimeLayer::pictureNames(const char* shownCard) {
     std::vector<std::string> shown;
     if (shownCard) shown.push_back(shownCard);
-    for (const std::string& picture : ve::SceneFileReader::pictureNames(kCardFile, true, shown))
-        cache.prefetch(picture);
+    std::vector<std::string> names = ve::SceneFileReader::pictureNames(kCardFile, true, shown);
+    names.insert(names.begin(), kCoverPicture);
+    return names;
 }
 
 AnimeLayer* AnimeLayer::create(int house, ButtonMediator* mediator) {

@@ -5,6 +5,9 @@
 // at once with its cue, and one log line says why.
 // Deliberately absent: the card pictures themselves (the scene file "chahua.csb" holds one per room).
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Create.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
@@ -27,9 +30,9 @@ public:
     // Drops the card into its resting place.
     void setAnimationShow();
 
-    // Starts decoding the cover and the pictures of the card that will show `shownCard` (none: the bare
-    // card), so building the card later waits for nothing.
-    static void prefetchPictures(const char* shownCard);
+    // The cover and the pictures of the card that will show `shownCard` (none: the bare card), to be
+    // read ahead so that building the card later waits for nothing.
+    static std::vector<std::string> pictureNames(const char* shownCard);
 
     static constexpr int CARD_TAG = 1;
     static constexpr const char* CLOSE_BUTTON = "chahao_chahua_velmora";

@@ -4,7 +4,6 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/scene/SceneFileReader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/AnimeLayer.h"
@@ -12,6 +11,7 @@
 #include "game/app/GameBGLayer.h"
 #include "game/app/GameMain.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/RoomReadAhead.h"
 #include "game/app/RoomTable.h"
 #include "game/app/SelectScene.h"
 #include "game/app/StartScene.h"
@@ -35,33 +35,7 @@ const char* const kDelayKey = "delayUpdate";
 const char* const kReplaceKey = "replaceUpdate";
 const char* const kLoadingPicture = "loading.png";
 
-// The pictures the room's build will draw begin decoding at the tap, so the 0.2 s of the loading picture
-// decode them and the build frame does not wait: the backdrop, the main scene, and of the interlude card
-// its cover and what the card file shows of it (the card layer draws the file's shown nodes and the
-// room's picture).
-void prefetchRoomPictures(int house) {
-    const RoomRecord room = RoomTable::record(house);
-    ve::TextureCache& cache = ve::TextureCache::getInstance();
-    // The selection brings its own pictures instead of naming them in its record.
-    if (room.room == Room::Selection) SelectScene::prefetchPictures();
-    for (const char* file : {room.backdropFile, room.mainSceneFile})
-        if (file)
-            for (const std::string& picture : ve::SceneFileReader::pictureNames(file)) cache.prefetch(picture);
-    if (room.withInterlude) AnimeLayer::prefetchPictures(room.interludeCard);
-}
-
-// What the room's own code loads as it is built (its trays and skeletons) begins decoding a frame later,
-// with the loading picture, so that the tap's frame does not read every file at once.
-void prefetchRoomCodePictures(int house) {
-    ve::TextureCache& cache = ve::TextureCache::getInstance();
-    for (const char* file : RoomTable::record(house).aheadFiles) {
-        const std::string name(file);
-        if (name.size() > 6 && name.compare(name.size() - 6, 6, ".atlas") == 0)
-            cache.prefetchAtlasPages(name);
-        else
-            for (const std::string& picture : ve::SceneFileReader::pictureNames(name)) cache.prefetch(picture);
-    }
-}
+const char* const kReadAheadKey = "readAhead";
 
 } // namespace
 
@@ -158,14 +132,25 @@ void GameScene::setLoading(ve::Node* parent, int house, float delay) {
     if (scene) scene->schedule([scene](float dt) { scene->delayUpdate(dt); }, kDelayKey, delay, -1, delay);
     if (house != _houseIndex) previousHouseIndex = _houseIndex;
     _houseIndex = house;
-    prefetchRoomPictures(house);
-    if (scene) scene->_loadingParent = parent;
+    // The pictures the room's build will draw begin decoding at the tap, so that the 0.2 s of the
+    // loading picture decode them and the build's frame does not wait; they are read a few a frame.
+    if (!scene) {
+        RoomReadAhead all;
+        all.begin(house);
+        all.finish();
+        return;
+    }
+    scene->_loadingParent = parent;
+    scene->_readAhead.begin(house);
+    if (scene->_readAhead.step())
+        scene->schedule([scene](float) {
+            if (!scene->_readAhead.step()) scene->unschedule(kReadAheadKey);
+        }, kReadAheadKey, 0);
 }
 
 void GameScene::delayUpdate(float) {
     setMenuButtonVisiable(false);
     unschedule(kDelayKey);
-    prefetchRoomCodePictures(_houseIndex);
     ve::Node* parent = _loadingParent ? _loadingParent : this;
     if (ve::Sprite* loading = ve::Sprite::create(kLoadingPicture)) {
         const ve::Size win = ve::Director::getInstance()->getWinSize();
@@ -184,6 +169,9 @@ void GameScene::replaceUpdate(float) {
 }
 
 void GameScene::replaceLayer() {
+    // What is still unread the build reads as it needs it.
+    _readAhead.clear();
+    unschedule(kReadAheadKey);
     GameSoundManager::getInstance()->stopAllEffect();
     for (int tag : {TAG_BACKDROP, TAG_MEDIATOR, TAG_MAIN, TAG_MENU, TAG_EFFECTS}) removeChildByTag(tag);
     _backdropLayer = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/OwnListeners.h"
+#include "game/app/RoomReadAhead.h"
 
 class AnimeLayer;
 class ButtonMediator;
@@ -85,4 +86,5 @@ private:
     bool _backButtonFlag = false;
     MenuLayer* _menuLayer = nullptr;
     OwnListeners _listeners;
+    RoomReadAhead _readAhead;  // of the switch under way
 };

@@ -62,8 +62,14 @@ void SelectScene::onRun() {
 
 void SelectScene::prefetchPictures() {
     ve::TextureCache& cache = ve::TextureCache::getInstance();
-    for (const std::string& picture : ve::SceneFileReader::pictureNames("select.csb")) cache.prefetch(picture);
-    for (const char* atlas : {"xuanzeyemian.atlas", "xiaoxuehu.atlas"}) cache.prefetchAtlasPages(atlas);
+    for (const std::string& picture : pictureNames()) cache.prefetch(picture);
+}
+
+std::vector<std::string> SelectScene::pictureNames() {
+    std::vector<std::string> names = ve::SceneFileReader::pictureNames("select.csb");
+    for (const char* atlas : {"xuanzeyemian.atlas", "xiaoxuehu.atlas"})
+        for (std::string& page : ve::TextureCache::atlasPageNames(atlas)) names.push_back(std::move(page));
+    return names;
 }
 
 ve::Node* SelectScene::standInAreas(const ve::Size& win) {

@@ -4,6 +4,9 @@
 // opens its room; from then on the selection takes no more choices.
 // Deliberately absent: the room switch itself (GameScene::setLoading).
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Create.h"
 #include "engine/core/Geometry.h"
 #include "game/mediator/ButtonMediator.h"
@@ -35,6 +38,8 @@ public:
 
     // Begins decoding the pictures the selection shows first, for a switch to it that is about to come.
     static void prefetchPictures();
+    // Those pictures (its scene file's and its skeletons' pages), to be read ahead.
+    static std::vector<std::string> pictureNames();
 
     // The room an area opens, or -1 for a child past the five areas.
     static int roomOfArea(int area);

@@ -33,10 +33,17 @@ void DrawClearManager::drawClearData() {
         if (wide)
             pixelrows::clearRun(pass.init + span.index, pass.draw + span.index, 4 * n);
         else if (avx2)
-            pixelrows::clearRunAvx2(pass.init + span.index, pass.draw + span.index, 4 * n);
+            pixelrows::clearRunAvx2(pass.init + span.index, pass.draw + span.index, 4 * n, pass.init + pass.initLength,
+                                    pass.draw + pass.drawLength);
         else
             pixelrules::clearBlendRow(pass.init + span.index, pass.draw + span.index, 4 * n);
         changed = true;
+    }, [&](const DrawRect&, const drawwalk::Dab& dab) {
+        if (!avx2 || !drawwalk::dabWithin(dab, pass.width, pass.drawLength)) return false;
+        pixelrows::clearDabAvx2({pass.init + dab.centerIndex, pass.draw + dab.centerIndex, 4 * std::int64_t(pass.width),
+                                 dab.half, dab.rows, pass.init + pass.initLength, pass.draw + pass.drawLength});
+        changed = true;
+        return true;
     });
     _isChanged = changed;
 }

@@ -122,6 +122,16 @@ void DrawCoverManager::drawCoverData() {
             }
             changed = true;
         }
+    }, [&](const DrawRect&, const drawwalk::Dab& dab) {
+        // Strictly inside a brush's circle the weight is within 0..0.2, so no sum needs holding to 0..255.
+        if (!avx2 || pass.range || radius <= 0 || !drawwalk::dabWithin(dab, pass.width, pass.drawLength)) return false;
+        const float* keepCentre = tables.rowKeep.data() + side - 1;
+        const float* weightCentre = tables.rowWeight.data() + side - 1;
+        pixelrows::coverDabAvx2({pass.init + dab.centerIndex, pass.draw + dab.centerIndex, 4 * std::int64_t(pass.width),
+                                 dab.half, dab.rows, pass.init + pass.initLength, pass.draw + pass.drawLength},
+                                keepCentre, weightCentre, 2 * side - 1);
+        changed = true;
+        return true;
     });
     _isChanged = changed;
 }

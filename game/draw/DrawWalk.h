@@ -39,10 +39,21 @@ inline std::vector<std::int64_t> roundHalfWidths(std::int32_t radius) {
     return half;
 }
 
+// A round dab whose rows all lie inside the picture and its rectangle: row dy (1 - rows .. rows - 1) is
+// at height centerY + dy, from centerX - half[|dy|] to centerX + half[|dy|].
+struct Dab {
+    std::int64_t centerIndex;  // the byte index of the centre pixel
+    const std::int64_t* half;
+    std::int64_t rows;
+};
+
 // Calls visit(rect, span) for each row of each rectangle that holds visited pixels. Rows run over
-// y = 1..height only: y = 0 and anything past the picture address no pixel under the index rule.
-template <class Visit>
-void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius, Visit visit) {
+// y = 1..height only: y = 0 and anything past the picture address no pixel under the index rule. A round
+// dab wholly inside is first offered whole to visitDab(rect, dab), which returns true when it has
+// visited its rows itself.
+template <class Visit, class VisitDab>
+void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius, Visit visit,
+                VisitDab visitDab) {
     // Brushes far larger than any picture would make a needless table; their rows are worked out one by one.
     constexpr std::int32_t TABLE_LIMIT = 1 << 14;
     const bool tabled = radius > -TABLE_LIMIT && radius < TABLE_LIMIT;
@@ -59,6 +70,8 @@ void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::
             const std::int64_t cx = rect.centerX, cy = rect.centerY;
             if (cy - (rows - 1) >= y0 && cy + (rows - 1) <= y1 && cx - widest >= std::max<std::int64_t>(rect.minX, 0) &&
                 cx + widest <= std::min<std::int64_t>(rect.maxX, std::int64_t(width) - 1)) {
+                const std::int64_t centerIndex = 4 * ((std::int64_t(height) - cy) * width + cx);
+                if (rows > 0 && visitDab(rect, Dab{centerIndex, halfWidths.data(), rows})) continue;
                 for (std::int64_t dy = 1 - rows; dy < rows; ++dy) {
                     const std::int64_t k = halfWidths[std::size_t(dy < 0 ? -dy : dy)];
                     const std::int64_t y = cy + dy;
@@ -93,6 +106,11 @@ void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::
     }
 }
 
+template <class Visit>
+void forEachRow(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius, Visit visit) {
+    forEachRow(rects, width, height, radius, visit, [](const DrawRect&, const Dab&) { return false; });
+}
+
 // Asks for the cache lines of `rows` rows of a rectangle from row y downwards in the picture (upwards in
 // its bytes), in both pictures, as far as the rectangle and the pictures reach.
 inline void prefetchRows(const DrawRect& rect, std::int64_t y, int rows, const std::uint8_t* init,
@@ -115,21 +133,27 @@ inline void prefetchRows(const DrawRect& rect, std::int64_t y, int rows, const s
 // every row waits for memory. Each row asks for the one AHEAD rows on in its rectangle, and each
 // rectangle, as it starts, for the first AHEAD rows of the next one. Two rows on was measured best: asking
 // eight rows on made the cover tick a tenth slower, as more requests are in flight than the processor
-// keeps track of.
-template <class Visit>
+// keeps track of. A visitDab that takes a dab whole asks for the memory of the dab's later rows itself.
+template <class Visit, class VisitDab>
 void forEachRowAhead(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius,
-                     const std::uint8_t* init, const std::uint8_t* draw, std::int64_t length, Visit visit) {
+                     const std::uint8_t* init, const std::uint8_t* draw, std::int64_t length, Visit visit,
+                     VisitDab visitDab) {
     constexpr int AHEAD = 2;
     const DrawRect* previous = nullptr;
-    std::size_t n = 0;
     if (!rects.empty()) prefetchRows(rects[0], rects[0].minY, AHEAD, init, draw, width, height, length);
+    auto starting = [&](const DrawRect& rect) {
+        if (&rect == previous) return;
+        previous = &rect;
+        // rects is walked in order, so the next rectangle is the one after this one.
+        const std::size_t n = std::size_t(&rect - rects.data()) + 1;
+        if (n < rects.size()) prefetchRows(rects[n], rects[n].minY, AHEAD, init, draw, width, height, length);
+    };
+    auto dab = [&](const DrawRect& rect, const Dab& whole) {
+        starting(rect);
+        return visitDab(rect, whole);
+    };
     forEachRow(rects, width, height, radius, [&](const DrawRect& rect, const Span& span) {
-        if (&rect != previous) {
-            previous = &rect;
-            // rects is walked in order, so the next rectangle is the one after this one.
-            n = std::size_t(&rect - rects.data()) + 1;
-            if (n < rects.size()) prefetchRows(rects[n], rects[n].minY, AHEAD, init, draw, width, height, length);
-        }
+        starting(rect);
         if (span.y + AHEAD <= rect.maxY) {
             const std::int64_t ahead = span.index - std::int64_t(AHEAD) * width * 4;
             const std::int64_t end = std::min<std::int64_t>(ahead + 4 * span.count(), length);
@@ -139,7 +163,21 @@ void forEachRowAhead(const std::vector<DrawRect>& rects, int width, int height, 
             }
         }
         visit(rect, span);
-    });
+    }, dab);
+}
+
+template <class Visit>
+void forEachRowAhead(const std::vector<DrawRect>& rects, int width, int height, std::int32_t radius,
+                     const std::uint8_t* init, const std::uint8_t* draw, std::int64_t length, Visit visit) {
+    forEachRowAhead(rects, width, height, radius, init, draw, length, visit,
+                    [](const DrawRect&, const Dab&) { return false; });
+}
+
+// True when every byte of the dab lies within a picture of `length` bytes (its bottom row is the last
+// in memory).
+inline bool dabWithin(const Dab& dab, int width, std::int64_t length) {
+    const std::int64_t bottom = dab.half[dab.rows - 1];
+    return dab.centerIndex + 4 * ((dab.rows - 1) * std::int64_t(width) + bottom + 1) <= length;
 }
 
 // The number of pixels of a span, from its start, that a picture of `length` bytes holds (a draw picture

@@ -126,47 +126,139 @@ namespace {
 
 // Eight pixels: each byte's result is below 256, so it stays in its byte; byte 0's and byte 3's have
 // nothing beside them, bytes 1 and 2 a fraction below them, which the blends drop.
-VELMORA_AVX2 inline void coverEight(std::uint8_t* to, const std::uint8_t* from, __m256 k, __m256 w, bool clamp) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+VELMORA_AVX2 inline __m256i coverEightBytes(__m256i a, __m256i d, __m256 k, __m256 w, bool clamp) {
     // Byte 0 of each lane from the first, byte 1 from the second (its fraction in byte 0 replaced).
     const __m256i low = _mm256_blendv_epi8(coverByteAvx2<8>(a, d, k, w, clamp), coverByteAvx2<0>(a, d, k, w, clamp),
                                            _mm256_set1_epi32(0x80));
     // The low half of each lane from those two, the high half (byte 2, its fraction gone) from byte 2's.
     const __m256i three = _mm256_blend_epi16(coverByteAvx2<16>(a, d, k, w, clamp), low, 0x55);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(three, coverByteAvx2<24>(a, d, k, w, clamp)));
+    return _mm256_or_si256(three, coverByteAvx2<24>(a, d, k, w, clamp));
 }
 
-} // namespace
+VELMORA_AVX2 inline void coverEight(std::uint8_t* to, const std::uint8_t* from, __m256 k, __m256 w, bool clamp) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), coverEightBytes(a, d, k, w, clamp));
+}
 
-VELMORA_AVX2 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
-                                      std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd) {
+// The lanes of the first `count` (0..8) pixels.
+VELMORA_AVX2 inline __m256i firstLanes(std::int64_t count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Asks for the cache lines of `bytes` bytes on from `to` and from `from`.
+inline void prefetchBoth(const std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes) {
+    for (std::int64_t b = 0; b < bytes; b += 64) {
+        __builtin_prefetch(to + b, 1);
+        __builtin_prefetch(from + b, 0);
+    }
+}
+
+// Row dy of a dab: where it starts in each picture and how many pixels it has. Asks for the memory of
+// the row DAB_LOOK_AHEAD rows on as it goes (rows nearer the dab's top lie earlier in memory, and the
+// walk goes upwards), as the batch walk does for its rows.
+struct DabRow {
+    std::uint8_t* to;
+    const std::uint8_t* from;
+    std::int64_t pixels, ady;
+};
+inline DabRow dabRow(const DabRows& dab, std::int64_t dy) {
+    auto half = [&dab](std::int64_t y) { return dab.half[y < 0 ? -y : y]; };
+    auto start = [&](std::int64_t y) { return -y * dab.rowBytes - 4 * half(y); };
+    if (const std::int64_t on = dy + DAB_LOOK_AHEAD; on < dab.rows)
+        prefetchBoth(dab.to + start(on), dab.from + start(on), 4 * (2 * half(on) + 1));
+    return {dab.to + start(dy), dab.from + start(dy), 2 * half(dy) + 1, dy < 0 ? -dy : dy};
+}
+
+// coverEights, inlined into the dab's walk.
+VELMORA_AVX2 inline std::int64_t coverEightsHere(std::uint8_t* to, const std::uint8_t* from, const float* keep,
+                                                 const float* weight, std::int64_t n, bool clamp,
+                                                 const std::uint8_t* toEnd, const std::uint8_t* fromEnd) {
     std::int64_t p = 0;
     for (; p + 8 <= n; p += 8) coverEight(to + 4 * p, from + 4 * p, _mm256_loadu_ps(keep + p), _mm256_loadu_ps(weight + p), clamp);
     if (p == n || to + 4 * p + 32 > toEnd || from + 4 * p + 32 > fromEnd) return p;
     // Past the run each pixel keeps all of itself and takes none of the draw picture: a × 1 + d × 0 is
     // a exactly, so those bytes go back as they were.
-    const __m256i inRun = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(n - p)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i inRun = firstLanes(n - p);
     const __m256 k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), _mm256_maskload_ps(keep + p, inRun), _mm256_castsi256_ps(inRun));
     const __m256 w = _mm256_maskload_ps(weight + p, inRun);
     coverEight(to + 4 * p, from + 4 * p, k, w, clamp);
     return n;
 }
 
-VELMORA_AVX2 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes) {
+} // namespace
+
+VELMORA_AVX2 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
+                                      std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd) {
+    return coverEightsHere(to, from, keep, weight, n, clamp, toEnd, fromEnd);
+}
+
+namespace {
+
+// (3a + 2d) × 13108 >> 16 in 16-bit lanes, as clearBlend: each byte of a beside its byte of d, then one
+// multiply-and-add of the pair by (3, 2) (at most 1275, no saturation). The unpacks and the pack keep to
+// each 128-bit half, so the bytes come back in order.
+VELMORA_AVX2 inline __m256i clearThirtyTwoAvx2(__m256i a, __m256i d) {
     const __m256i weights = _mm256_set1_epi16(0x0203), fifth = _mm256_set1_epi16(13108);
+    const __m256i lo = _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, d), weights), fifth);
+    const __m256i hi = _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, d), weights), fifth);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+} // namespace
+
+VELMORA_AVX2 void coverDabAvx2(const DabRows& dab, const float* keepCentre, const float* weightCentre, std::int64_t tableRow) {
+    for (std::int64_t dy = 1 - dab.rows; dy < dab.rows; ++dy) {
+        const DabRow row = dabRow(dab, dy);
+        const std::int64_t n = row.pixels;
+        const float* keep = keepCentre + row.ady * tableRow - n / 2;
+        const float* weight = weightCentre + row.ady * tableRow - n / 2;
+        const std::int64_t p = coverEightsHere(row.to, row.from, keep, weight, n, false, dab.toEnd, dab.fromEnd);
+        if (p == n) continue;
+        // Near the end of a picture, the last pixels under a mask of their lanes (masked lanes are neither
+        // read nor written).
+        const __m256i inRun = firstLanes(n - p);
+        std::uint8_t* to = row.to + 4 * p;
+        const std::uint8_t* from = row.from + 4 * p;
+        const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(to), inRun);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(from), inRun);
+        const __m256 k = _mm256_maskload_ps(keep + p, inRun), w = _mm256_maskload_ps(weight + p, inRun);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(to), inRun, coverEightBytes(a, d, k, w, false));
+    }
+}
+
+VELMORA_AVX2 void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes, const std::uint8_t* toEnd,
+                               const std::uint8_t* fromEnd) {
     std::int64_t b = 0;
     for (; b + 32 <= bytes; b += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + b));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + b));
-        // (3a + 2d) × 13108 >> 16 in 16-bit lanes, as clearBlend: each byte of a beside its byte of d,
-        // then one multiply-and-add of the pair by (3, 2) (at most 1275, no saturation). The unpacks
-        // and the pack keep to each 128-bit half, so the bytes come back in order.
-        const __m256i lo = _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, d), weights), fifth);
-        const __m256i hi = _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, d), weights), fifth);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + b), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + b), clearThirtyTwoAvx2(a, d));
     }
+    if (const std::int64_t words = (bytes - b) / 4; words > 0) {
+        const __m256i inRun = firstLanes(words);
+        if (to + b + 32 <= toEnd && from + b + 32 <= fromEnd) {
+            // A plain store, the bytes past the run put back as they were: far quicker than a masked one.
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + b));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + b));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + b), _mm256_blendv_epi8(a, clearThirtyTwoAvx2(a, d), inRun));
+        } else {
+            // Near the end of a picture, under a mask of 32-bit lanes (masked lanes are neither read nor written).
+            const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(to + b), inRun);
+            const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + b), inRun);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(to + b), inRun, clearThirtyTwoAvx2(a, d));
+        }
+        b += 4 * words;
+    }
+    // A stray byte or three past the whole pixels, one by one.
     for (; b < bytes; ++b) to[b] = std::uint8_t((std::uint32_t(3u * to[b] + 2u * from[b]) * 13108u) >> 16);
+}
+
+VELMORA_AVX2 void clearDabAvx2(const DabRows& dab) {
+    for (std::int64_t dy = 1 - dab.rows; dy < dab.rows; ++dy) {
+        const DabRow row = dabRow(dab, dy);
+        clearRunAvx2(row.to, row.from, 4 * row.pixels, dab.toEnd, dab.fromEnd);
+    }
 }
 #else
 bool hasWideRows() { return false; }
@@ -177,7 +269,9 @@ std::int64_t coverEights(std::uint8_t*, const std::uint8_t*, const float*, const
                          const std::uint8_t*, const std::uint8_t*) {
     return 0;
 }
-void clearRunAvx2(std::uint8_t*, const std::uint8_t*, std::int64_t) {}
+void clearRunAvx2(std::uint8_t*, const std::uint8_t*, std::int64_t, const std::uint8_t*, const std::uint8_t*) {}
+void coverDabAvx2(const DabRows&, const float*, const float*, std::int64_t) {}
+void clearDabAvx2(const DabRows&) {}
 #endif
 
 } // namespace pixelrows

@@ -26,6 +26,28 @@ void clearRun(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes);
 bool hasAvx2Rows();
 std::int64_t coverEights(std::uint8_t* to, const std::uint8_t* from, const float* keep, const float* weight,
                          std::int64_t n, bool clamp, const std::uint8_t* toEnd, const std::uint8_t* fromEnd);
-void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes);
+// clearRunAvx2 likewise does its last pixels at once (the bytes past the run put back as they were)
+// where both pictures' memory reaches 32 bytes on.
+void clearRunAvx2(std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes, const std::uint8_t* toEnd,
+                  const std::uint8_t* fromEnd);
+
+// A round dab whose rows all lie inside both pictures: row dy (1 - rows .. rows - 1) runs from
+// half[|dy|] pixels left of the centre to as many right of it, rowBytes · dy bytes before the centre's.
+struct DabRows {
+    std::uint8_t* to;          // the centre pixel of the init picture
+    const std::uint8_t* from;  // and of the draw picture
+    std::int64_t rowBytes;
+    const std::int64_t* half;
+    std::int64_t rows;
+    const std::uint8_t* toEnd;  // where each picture's memory ends
+    const std::uint8_t* fromEnd;
+};
+// How many rows on a dab's walk asks for memory: three was measured quicker here than the batch walk's two.
+constexpr int DAB_LOOK_AHEAD = 3;
+// coverEights without the clamp and clearRunAvx2 on every row of a dab, in one call so that a dab's
+// rows cost no set-up each. Row |dy|'s keep and weight for the centre pixel are tableRow · |dy| floats
+// on from keepCentre and weightCentre, its neighbours' beside them.
+void coverDabAvx2(const DabRows& dab, const float* keepCentre, const float* weightCentre, std::int64_t tableRow);
+void clearDabAvx2(const DabRows& dab);
 
 } // namespace pixelrows

@@ -144,6 +144,22 @@ inline void clearBlendRow(std::uint8_t* __restrict to, const std::uint8_t* __res
         const __m128i hi = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + b), _mm_packus_epi16(lo, hi));
     }
+    // A run's last two pixels, then its last one, in the low lanes, rather than byte by byte.
+    if (b + 8 <= bytes) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + b));
+        const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + b));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + b), _mm_packus_epi16(half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(d, zero)), zero));
+        b += 8;
+    }
+    if (b + 4 <= bytes) {
+        std::int32_t initWord, drawWord;
+        std::memcpy(&initWord, to + b, 4);
+        std::memcpy(&drawWord, from + b, 4);
+        const __m128i a = _mm_cvtsi32_si128(initWord), d = _mm_cvtsi32_si128(drawWord);
+        const std::int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(d, zero)), zero));
+        std::memcpy(to + b, &word, 4);
+        b += 4;
+    }
 #endif
     for (; b < bytes; ++b) to[b] = clearBlend(to[b], from[b]);
 }

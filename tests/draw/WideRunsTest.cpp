@@ -175,6 +175,9 @@ TEST_F(DrawTest, BatchesOfEveryModeEqualTheOnePixelOperations) {
              {strip(-20, 20, 10, 10, 0, 10), strip(15, 15, -20, 20, 15, 0), strip(50, 90, 49, 51, 70, 50),
               strip(3, 13, 5, 45, 8, 25), strip(0, 69, 1, 1, 35, 1), strip(0, 69, 1, 1, 35, 1),
               strip(11, 32, 40, 40, 11, 40)}},  // one past the radius: a negative cover weight
+            // Inside the picture, the bottom row ending 3 pixels before the last byte: too near the end
+            // for a whole step of eight.
+            {"dabs ending near the pictures' last bytes", 70, 50, "", 5, {dab(65, 5, 5), dab(64, 6, 5), dab(65, 5, 5)}},
             {"a mask", 70, 50, "mask.png", 15, {dab(20, 20, 15), dab(28, 24, 15), strip(0, 69, 30, 33, 35, 31)}},
             {"a draw picture with fewer rows", 70, 31, "", 15, {dab(20, 20, 15), dab(40, 25, 15), strip(0, 69, 18, 22, 35, 20)}},
             {"a narrower draw picture", 33, 50, "", 15, {dab(60, 26, 15), dab(10, 30, 15), strip(0, 69, 25, 28, 35, 26)}},

@@ -2,7 +2,9 @@
 // cleared picture, while what later opaque shapes cover and the clear ends of texel rows are not drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -111,6 +113,31 @@ void draw(SoftwareRasterizer& raster, const Shape& s, const std::vector<OwnedTex
     }
 }
 
+// The shapes drawn one by one onto a picture of the clear colour, and queued as one frame with that
+// clear onto a picture of other bytes: both pictures, the pixels each way drew, and whether the frame
+// left shapes queued.
+struct BothWays {
+    std::vector<std::uint8_t> whole, queued;
+    std::uint64_t wholePixels = 0, queuedPixels = 0;
+    bool leftQueued = false;
+};
+
+BothWays drawnBothWays(const std::vector<Shape>& shapes, const std::vector<OwnedTexture>& textures, Color4B clear,
+                       int width, int height) {
+    BothWays both;
+    both.whole.resize(std::size_t(width) * std::size_t(height) * 4);
+    both.queued.assign(both.whole.size(), 0x5a);
+    for (std::size_t i = 0; i < both.whole.size(); i += 4)
+        both.whole[i] = clear.r, both.whole[i + 1] = clear.g, both.whole[i + 2] = clear.b, both.whole[i + 3] = clear.a;
+    SoftwareRasterizer one(both.whole.data(), width, height, width * 4), frame(both.queued.data(), width, height, width * 4);
+    for (const Shape& s : shapes) draw(one, s, textures, false);
+    for (const Shape& s : shapes) draw(frame, s, textures, true);
+    frame.drawQueued(&clear);
+    both.wholePixels = one.pixelsDrawn(), both.queuedPixels = frame.pixelsDrawn();
+    both.leftQueued = frame.hasQueued();
+    return both;
+}
+
 TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
     // Taller than two bands of rows, so shapes cross band edges.
     constexpr int WIDTH = 37, HEIGHT = 70, SCENES = 400;
@@ -134,20 +161,59 @@ TEST(QueuedFrame, GivesTheBytesOfEachShapeDrawnAtOnceOverTheClear) {
         }
         const Color4B clear = randomColour(rng);
 
-        std::vector<std::uint8_t> whole(std::size_t(WIDTH) * HEIGHT * 4), queued(whole.size(), 0x5a);
-        for (std::size_t i = 0; i < whole.size(); i += 4)
-            whole[i] = clear.r, whole[i + 1] = clear.g, whole[i + 2] = clear.b, whole[i + 3] = clear.a;
-        SoftwareRasterizer one(whole.data(), WIDTH, HEIGHT, WIDTH * 4), frame(queued.data(), WIDTH, HEIGHT, WIDTH * 4);
-        for (const Shape& s : shapes) draw(one, s, textures, false);
-        for (const Shape& s : shapes) draw(frame, s, textures, true);
-        frame.drawQueued(&clear);
-        ASSERT_EQ(queued, whole);
-        EXPECT_FALSE(frame.hasQueued());
-        EXPECT_LE(frame.pixelsDrawn(), one.pixelsDrawn());
-        queuedPixels += frame.pixelsDrawn();
-        wholePixels += one.pixelsDrawn();
+        const BothWays both = drawnBothWays(shapes, textures, clear, WIDTH, HEIGHT);
+        ASSERT_EQ(both.queued, both.whole);
+        EXPECT_FALSE(both.leftQueued);
+        EXPECT_LE(both.queuedPixels, both.wholePixels);
+        queuedPixels += both.queuedPixels;
+        wholePixels += both.wholePixels;
     }
     EXPECT_LT(queuedPixels, wholePixels) << "nothing was left out";
+}
+
+// Pictures upright at their own size, blended over as they are (sprites and particles), read their texel
+// rows by counting down from the first row's: placed a whole pixel, half a pixel, a hair's breadth either
+// side of a pixel's edge or anywhere, flipped or not, they must give the bytes of each drawn at once.
+TEST(QueuedFrame, PicturesAtTheirOwnSizeGiveTheBytesOfEachDrawnAtOnce) {
+    constexpr int WIDTH = 41, HEIGHT = 75, SCENES = 300;
+    const float offsets[] = {0.0f, 0.5f, 0.25f, 1e-7f, -1e-7f, 0.4999999f, 0.5000001f, -0.5f, 0.999999f};
+    std::mt19937 rng(77);
+    for (int scene = 0; scene < SCENES; ++scene) {
+        SCOPED_TRACE(testing::Message() << "scene " << scene);
+        std::vector<OwnedTexture> textures;
+        for (int i = 0; i < 3; ++i) textures.push_back(randomTexture(rng));
+        // A soft picture, with no opaque texel, as particles are: nothing under it is hidden, while the
+        // others' opaque texels hide what it drew.
+        for (std::size_t i = 3; i < textures[0].texels.size(); i += 4)
+            textures[0].texels[i] = std::min<std::uint8_t>(textures[0].texels[i], 200);
+        ve::scanTexelRows(textures[0].texels.data(), textures[0].plain.width, textures[0].plain.height, textures[0].rows);
+        textures[0].summarised.rows = textures[0].rows.data();
+        std::vector<Shape> shapes;
+        const int count = 1 + int(rng() % 10);
+        for (int i = 0; i < count; ++i) {
+            Shape s;
+            s.texture = rng() % 3 == 0 ? int(rng() % 3) : 0;
+            const OwnedTexture& t = textures[std::size_t(s.texture)];
+            const int w = t.plain.width, h = t.plain.height;
+            auto place = [&](int range) {
+                const float offset = rng() % 4 == 0 ? float(rng() % 1000) / 1000.0f : offsets[rng() % std::size(offsets)];
+                return float(int(rng() % unsigned(range + 16)) - 8) + offset;
+            };
+            const float x0 = place(WIDTH), y0 = place(HEIGHT), x1 = x0 + float(w), y1 = y0 + float(h);
+            float v0 = 0, v1 = 1;
+            if (rng() % 5 == 0) std::swap(v0, v1);
+            const Color4B white(255, 255, 255, 255);
+            s.corners = {{x0, y1, 0, v1, white}, {x1, y1, 1, v1, white}, {x1, y0, 1, v0, white}, {x0, y0, 0, v0, white}};
+            s.clip = rng() % 4 == 0 ? ve::PixelRect{int(rng() % unsigned(WIDTH)), int(rng() % unsigned(HEIGHT)),
+                                                    int(rng() % unsigned(WIDTH)), int(rng() % unsigned(HEIGHT))}
+                                    : ve::PixelRect{0, 0, WIDTH, HEIGHT};
+            shapes.push_back(s);
+        }
+        const Color4B clear = randomColour(rng);
+        const BothWays both = drawnBothWays(shapes, textures, clear, WIDTH, HEIGHT);
+        ASSERT_EQ(both.queued, both.whole);
+        EXPECT_LE(both.queuedPixels, both.wholePixels);
+    }
 }
 
 // Frame after frame on one picture, each a little changed from the one before: a shape moved, added,

@@ -3,13 +3,17 @@
 // a body that does not decode logs once, when wanted, and shows nothing; pictures loaded under
 // DecodeWhenDrawn are decoded only once they are about to be drawn; pictures asked for ahead (named by
 // a scene or atlas file) are decoded before their load and taken by it, and what cannot load is left
-// for the load to log; the header check itself; and no more workers than the processors the process may
+// for the load to log, once for each picture whatever refused it; large pictures let go of are freed on
+// a worker; the header check itself; and no more workers than the processors the process may
 // use.
 #include <sched.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "RenderFixture.h"
 #include "engine/io/PngCodec.h"
@@ -186,6 +190,42 @@ TEST_F(TextureLoading, APictureAskedForAheadDecodesThenAndItsLoadTakesIt) {
 }
 
 
+// However often a picture that cannot load is asked for (read ahead, loaded, shown by a sprite), and by
+// whichever loader, its name comes up in exactly one log line: a missing file, a malformed or oversized
+// header, and a file the reader refuses to read (larger than it reads at all), whose refusal is the line.
+TEST_F(TextureLoading, APictureThatCannotLoadIsOneLogLineWhateverRefusedIt) {
+    std::vector<std::uint8_t> wide = pngOf(4, 4, gradient);
+    wide[17] = 0x50;  // a width past the decoder's limit
+    const auto tooLargeToRead = [this](const char* name) {
+        writeBytes(name, pngOf(4, 4, gradient));
+        std::filesystem::resize_file(_dir / name, std::uintmax_t(33) << 20);  // sparse: nothing is written
+    };
+    writeBytes("header.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
+    writeBytes("wide.png", wide);
+    tooLargeToRead("huge.png");
+    for (const char* name : {"absent.png", "header.png", "wide.png", "huge.png"}) {
+        SCOPED_TRACE(name);
+        ve::TextureCache& cache = ve::TextureCache::getInstance();
+        cache.prefetch(name);
+        EXPECT_EQ(cache.addImage(name), nullptr);
+        EXPECT_EQ(cache.addImage(name), nullptr);
+        ve::Sprite::create(name);
+        EXPECT_EQ(countLogs(name), 1u);
+    }
+    EXPECT_EQ(countLogs("missing picture absent.png"), 1u);
+    EXPECT_EQ(countLogs("malformed picture wide.png"), 1u);
+    EXPECT_EQ(countLogs("huge.png is larger than"), 1u);
+
+    tooLargeToRead("huge-image.png");
+    for (const char* name : {"absent-image.png", "huge-image.png"}) {
+        SCOPED_TRACE(name);
+        ve::RefPtr<ve::Image> image(new ve::Image());
+        image->release();
+        EXPECT_FALSE(image->initWithImageFile(name));
+        EXPECT_EQ(countLogs(name), 1u);
+    }
+}
+
 // A software renderer's cache asks the decoder to sum up each picture's rows as it decodes it, so a
 // picture drawn for the first time has them at once, even in a frame whose own summing up is spent; what
 // comes is what summing up the pixels would give.
@@ -255,6 +295,45 @@ TEST_F(TextureLoading, PicturesNothingHoldsGoAndAreReadAgainWhenAskedFor) {
     EXPECT_EQ(cache.getTextureForKey("held.png"), nullptr) << "let go once nothing holds it";
     EXPECT_TRUE(_logs.empty());
 }
+// A texture's pixels go when it does: a large picture's on a decoder worker (handing megabytes back to
+// the system costs a frame a millisecond or more), a small one's at once where the texture went, and
+// pixels someone else still holds stay with them.
+TEST_F(TextureLoading, ALargePictureLetGoOfIsFreedOnAWorkerASmallOneAtOnce) {
+    struct Watched : ve::Image {
+        std::atomic<std::thread::id>* freedOn;
+        explicit Watched(std::atomic<std::thread::id>* where) : freedOn(where) {}
+        ~Watched() override { freedOn->store(std::this_thread::get_id()); }
+    };
+    writeBytes("starts-the-workers.png", pngOf(2, 2, gradient));
+    ASSERT_NE(ve::TextureCache::getInstance().addImage("starts-the-workers.png"), nullptr);
+    const auto textureOf = [](ve::Image* image) {
+        auto* texture = new ve::Texture2D();
+        EXPECT_TRUE(texture->initWithSharedImage(image));
+        image->release();  // the texture's alone now
+        return texture;
+    };
+    std::atomic<std::thread::id> largeFreedOn{}, smallFreedOn{}, heldFreedOn{};
+    auto* large = new Watched(&largeFreedOn);
+    ASSERT_TRUE(large->initWithColor(512, 512, 1, 2, 3, 255));  // 1 MiB
+    auto* small = new Watched(&smallFreedOn);
+    ASSERT_TRUE(small->initWithColor(64, 64, 1, 2, 3, 255));
+    auto* held = new Watched(&heldFreedOn);
+    ASSERT_TRUE(held->initWithColor(512, 512, 1, 2, 3, 255));
+    held->retain();
+
+    textureOf(large)->release();
+    textureOf(small)->release();
+    textureOf(held)->release();
+    EXPECT_EQ(smallFreedOn.load(), std::this_thread::get_id());
+    for (int i = 0; i < 500 && largeFreedOn.load() == std::thread::id(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(largeFreedOn.load(), std::thread::id()) << "freed within 5 s";
+    EXPECT_NE(largeFreedOn.load(), std::this_thread::get_id());
+    EXPECT_EQ(heldFreedOn.load(), std::thread::id());
+    EXPECT_EQ(held->getData()[3], 255) << "still whole";
+    held->release();
+}
+
 TEST(PngHeader, SizeFromTheHeaderAloneAndTheSameRefusalsAsADecode) {
     std::vector<std::uint8_t> good;
     std::vector<std::uint8_t> rgba(std::size_t(5) * 3 * 4, 200);
