@@ -146,7 +146,7 @@ VELMORA_AVX2 inline __m256i firstLanes(std::int64_t count) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(int(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// Asks for the cache lines of `bytes` bytes from `at` in both pictures.
+// Asks for the cache lines of `bytes` bytes on from `to` and from `from`.
 inline void prefetchBoth(const std::uint8_t* to, const std::uint8_t* from, std::int64_t bytes) {
     for (std::int64_t b = 0; b < bytes; b += 64) {
         __builtin_prefetch(to + b, 1);
@@ -155,8 +155,8 @@ inline void prefetchBoth(const std::uint8_t* to, const std::uint8_t* from, std::
 }
 
 // Row dy of a dab: where it starts in each picture and how many pixels it has. Asks for the memory of
-// the row LOOK_AHEAD rows on as it goes (rows nearer the dab's top lie earlier in memory, and the walk
-// goes upwards), as the batch walk does for its rows.
+// the row DAB_LOOK_AHEAD rows on as it goes (rows nearer the dab's top lie earlier in memory, and the
+// walk goes upwards), as the batch walk does for its rows.
 struct DabRow {
     std::uint8_t* to;
     const std::uint8_t* from;
@@ -169,10 +169,6 @@ inline DabRow dabRow(const DabRows& dab, std::int64_t dy) {
         prefetchBoth(dab.to + start(on), dab.from + start(on), 4 * (2 * half(on) + 1));
     return {dab.to + start(dy), dab.from + start(dy), 2 * half(dy) + 1, dy < 0 ? -dy : dy};
 }
-
-} // namespace
-
-namespace {
 
 // coverEights, inlined into the dab's walk.
 VELMORA_AVX2 inline std::int64_t coverEightsHere(std::uint8_t* to, const std::uint8_t* from, const float* keep,
