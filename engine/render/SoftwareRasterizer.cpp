@@ -703,7 +703,7 @@ bool finite(const Vertex& v) {
 }
 
 // The texel indices that coordinates from `least` to `most` (in texels) cover, within the texture.
-[[gnu::always_inline]] inline void texelRange(double least, double most, int size, int& lo, int& hi) {
+void texelRange(double least, double most, int size, int& lo, int& hi) {
     lo = int(std::clamp(floorOf(least), 0.0, double(size - 1)));
     hi = int(std::clamp(ceilOf(most) - 1, double(lo), double(size - 1)));
 }
@@ -711,7 +711,7 @@ bool finite(const Vertex& v) {
 const std::uint8_t WHITE_TEXEL[4] = {255, 255, 255, 255};
 
 // The first column whose pixel centre is not left of x, within the clip's columns.
-[[gnu::always_inline]] inline double columnWithin(double x, double clipLeft, double clipRight) {
+inline double columnWithin(double x, double clipLeft, double clipRight) {
     return std::clamp(ceilSmall(std::clamp(x - 0.5, clipLeft - 1, clipRight + 1)), clipLeft, clipRight);
 }
 
