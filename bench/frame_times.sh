@@ -10,6 +10,9 @@
 # Frames are paced 1/60 s apart as in a window (--frame-pace), so pictures decoded on other threads have
 # the time they would have; PACE= (empty) runs them back to back, which takes less time but leaves the
 # decoding threads behind.
+# On a shared machine the wall clock also counts the turns other processes take on the same processors,
+# and some (a browser's software GPU threads) pin themselves to every core whatever taskset says; a run
+# under a real-time policy measures the program alone: chrt -f 10 taskset -c 0,1 bench/frame_times.sh ...
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 size=768x1024

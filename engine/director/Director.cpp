@@ -6,6 +6,7 @@
 #include "engine/director/View.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneFileReader.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
@@ -113,6 +114,7 @@ void Director::reset() {
     for (int round = 0; round < 8 && ReleasePool::getInstance().size() > 0; ++round) ReleasePool::getInstance().clear();
     SpriteFrameCache::getInstance().removeSpriteFrames();
     TextureCache::getInstance().removeAllTextures();
+    SceneFileReader::forgetParsed();
     setView(nullptr);
     _sceneChanged = nullptr;
     _animationInterval = 1.0 / 60;

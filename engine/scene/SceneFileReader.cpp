@@ -25,6 +25,35 @@ constexpr int kMaxDepth = 64;
 // values add a few more.
 constexpr int kMaxJsonDepth = 2 * kMaxDepth + 16;
 
+// What pictureNames parsed, kept with the text it came from for the build that follows: a room's scene
+// file is looked through while the loading picture shows and built a few frames later, and parsing it is
+// the larger part of building it. A document serves a build once, and only of the very same text.
+struct Parsed {
+    std::string text;
+    json document;
+};
+constexpr std::size_t kParsedKept = 8;
+
+std::map<std::string, Parsed>& parsedAhead() {
+    static auto* parsed = new std::map<std::string, Parsed>();
+    return *parsed;
+}
+
+// The document, or a discarded one when the text is not JSON or nests past the bound (dropped while
+// parsing: the tree itself could not be that deep, and turning a registered class's object back into
+// text recurses).
+json parseBounded(const std::string& text) {
+    bool tooDeep = false;
+    json document = json::parse(
+        text,
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxJsonDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    return tooDeep ? json(json::value_t::discarded) : document;
+}
+
 std::map<std::string, SceneFileReader::ClassFactory>& registry() {
     static auto* classes = new std::map<std::string, SceneFileReader::ClassFactory>();
     return *classes;
@@ -159,48 +188,8 @@ void collectPictures(const json& j, int depth, bool onlyShown, const std::vector
         for (const json& child : *children) collectPictures(child, depth + 1, onlyShown, shown, seen, names);
 }
 
-} // namespace
-
-std::vector<std::string> SceneFileReader::pictureNames(const std::string& name, bool onlyShown,
-                                                       const std::vector<std::string>& shown) {
-    auto contents = FileUtils::getInstance().getStringFromFile(name);
-    if (!contents) return {};
-    bool tooDeep = false;
-    json document = json::parse(
-        *contents,
-        [&tooDeep](int depth, json::parse_event_t, json&) {
-            if (depth > kMaxJsonDepth) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep || document.is_discarded() || !document.is_object() || !document.contains("root")) return {};
-    std::set<std::string> seen;
-    std::vector<std::string> names;
-    collectPictures(document["root"], 0, onlyShown, shown, seen, names);
-    return names;
-}
-
-Node* SceneFileReader::createNode(const std::string& name) {
-    auto contents = FileUtils::getInstance().getStringFromFile(name);
-    if (!contents) {
-        log::enginef("missing scene file %s", name.c_str());
-        return nullptr;
-    }
-    return createNodeFromText(*contents, name);
-}
-
-Node* SceneFileReader::createNodeFromText(const std::string& jsonText, const std::string& nameForLog) {
-    // Values nested past the bound are dropped while parsing, and the file is refused: the tree itself
-    // could not be that deep, and turning a registered class's object back into text recurses.
-    bool tooDeep = false;
-    json document = json::parse(
-        jsonText,
-        [&tooDeep](int depth, json::parse_event_t, json&) {
-            if (depth > kMaxJsonDepth) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep || document.is_discarded() || !document.is_object() || !document.contains("root") ||
+Node* createNodeFromDocument(json& document, const std::string& nameForLog) {
+    if (document.is_discarded() || !document.is_object() || !document.contains("root") ||
         !document["root"].is_object()) {
         log::enginef("malformed scene file %s", nameForLog.c_str());
         return nullptr;
@@ -212,6 +201,47 @@ Node* SceneFileReader::createNodeFromText(const std::string& jsonText, const std
         return nullptr;
     }
     return root;
+}
+
+} // namespace
+
+std::vector<std::string> SceneFileReader::pictureNames(const std::string& name, bool onlyShown,
+                                                       const std::vector<std::string>& shown) {
+    auto contents = FileUtils::getInstance().getStringFromFile(name);
+    if (!contents) return {};
+    auto& parsed = parsedAhead();
+    auto kept = parsed.find(name);
+    if (kept == parsed.end() || kept->second.text != *contents) {
+        json document = parseBounded(*contents);
+        if (document.is_discarded() || !document.is_object() || !document.contains("root")) return {};
+        if (parsed.size() >= kParsedKept) parsed.clear();
+        kept = parsed.insert_or_assign(name, Parsed{std::move(*contents), std::move(document)}).first;
+    }
+    std::set<std::string> seen;
+    std::vector<std::string> names;
+    collectPictures(kept->second.document["root"], 0, onlyShown, shown, seen, names);
+    return names;
+}
+
+void SceneFileReader::forgetParsed() { parsedAhead().clear(); }
+
+Node* SceneFileReader::createNode(const std::string& name) {
+    auto contents = FileUtils::getInstance().getStringFromFile(name);
+    if (!contents) {
+        log::enginef("missing scene file %s", name.c_str());
+        return nullptr;
+    }
+    auto& parsed = parsedAhead();
+    auto kept = parsed.find(name);
+    if (kept == parsed.end()) return createNodeFromText(*contents, name);
+    Parsed ahead = std::move(kept->second);
+    parsed.erase(kept);
+    return ahead.text == *contents ? createNodeFromDocument(ahead.document, name) : createNodeFromText(*contents, name);
+}
+
+Node* SceneFileReader::createNodeFromText(const std::string& jsonText, const std::string& nameForLog) {
+    json document = parseBounded(jsonText);
+    return createNodeFromDocument(document, nameForLog);
 }
 
 void SceneFileReader::registerClass(const std::string& className, ClassFactory factory) {

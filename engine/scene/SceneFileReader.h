@@ -40,8 +40,12 @@ public:
     // the tree, so that their decoding can begin before the tree is built. With `onlyShown`, a node the
     // file hides (and all below it) is left out unless its name is in `shown`. A missing or malformed
     // file gives none and no log line: building it logs.
+    // The file parsed for this is kept for a createNode of it that follows (a few at most), so that the
+    // file is not parsed twice.
     static std::vector<std::string> pictureNames(const std::string& name, bool onlyShown = false,
                                                  const std::vector<std::string>& shown = {});
+    // Drops the files kept parsed.
+    static void forgetParsed();
 
     // Makes the node of a registered class from its JSON object text (the common fields are applied after).
     using ClassFactory = std::function<Node*(const std::string& nodeJson)>;

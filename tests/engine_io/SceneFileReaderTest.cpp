@@ -1,5 +1,5 @@
 // Scene files: every field lands on its node, defaults, sheet frames, registered classes, missing
-// pictures, and text that is not a scene file.
+// pictures, text that is not a scene file, and a file built after being looked through for its pictures.
 #include <nlohmann/json.hpp>
 
 #include "IoTest.h"
@@ -183,6 +183,38 @@ TEST_F(SceneFileReaderTest, TextThatIsNotASceneFileGivesNoneAndOneLogLine) {
     EXPECT_EQ(SceneFileReader::createNode("nowhere.csb"), nullptr);
     ASSERT_EQ(_logs.size(), 1u);
     EXPECT_NE(_logs[0].find("nowhere.csb"), std::string::npos);
+}
+
+// A file looked through for its pictures is kept parsed for its build; what is built is still what the file
+// holds by then, whether it changed in between (to another tree, or to text that is no scene file) or not.
+TEST_F(SceneFileReaderTest, AFileLookedThroughAheadBuildsWhatItHoldsWhenBuilt) {
+    const auto room = [](const char* name, const char* picture) {
+        return std::string(R"({"root":{"name":")") + name + R"(","children":[{"class":"sprite","picture":")" +
+               picture + R"("}]}})";
+    };
+    writeAsset("room.csb", room("first", "a.png"));
+    EXPECT_EQ(SceneFileReader::pictureNames("room.csb"), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(SceneFileReader::pictureNames("room.csb", true), std::vector<std::string>{"a.png"});
+    Node* first = SceneFileReader::createNode("room.csb");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName(), "first");
+    ASSERT_NE(SceneFileReader::createNode("room.csb"), nullptr) << "built again without a look ahead";
+
+    EXPECT_EQ(SceneFileReader::pictureNames("room.csb"), std::vector<std::string>{"a.png"});
+    writeAsset("room.csb", room("second", "b.png"));
+    Node* second = SceneFileReader::createNode("room.csb");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getName(), "second");
+
+    _logs.clear();
+    for (const char* text : {R"({"root":5})", R"({"root":{"children":[5]}})"}) {
+        writeAsset("room.csb", room("third", "c.png"));
+        SceneFileReader::pictureNames("room.csb");
+        writeAsset("room.csb", text);
+        SceneFileReader::pictureNames("room.csb");
+        EXPECT_EQ(SceneFileReader::createNode("room.csb"), nullptr) << text;
+    }
+    EXPECT_EQ(countLogs("malformed scene file room.csb"), 2u);
 }
 
 } // namespace
