@@ -292,6 +292,12 @@ def update(page, server, options, figures, failures):
             break
     if shown != ["build " + new, new, True]:
         failures.append("after the second build was cached three starts show %s, not the second build %s" % (shown, new))
+    # The old cache goes in the new worker's activation, which ends just after it has taken this page over.
+    try:
+        wait_for(page, "(%s).then((w) => JSON.parse(w).active === 'activated')" % WORKER_SCRIPT.strip(),
+                 "the second build's worker activated", 15)
+    except Failure as failure:
+        failures.append(str(failure))
     check_cache(page, new, second, failures)
 
 
