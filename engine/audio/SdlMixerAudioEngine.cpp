@@ -71,6 +71,15 @@ SDL_RWops* SdlMixerAudioEngine::memorySource(const std::uint8_t* bytes, std::siz
     return SDL_RWFromConstMem(bytes, int(size));
 }
 
+// One line for a sound that gave no bytes to decode. A file refused by the reader (too large, unreadable)
+// has had its line there.
+void SdlMixerAudioEngine::reportUnread(const char* kind, const std::string& file, bool empty) {
+    if (empty)
+        log::enginef("audio: cannot decode %s %s (the file is empty)", kind, file.c_str());
+    else if (FileUtils::getInstance().wasMissing(file))
+        log::enginef("audio: %s file not found: %s", kind, file.c_str());
+}
+
 // ---- background music ----
 
 void SdlMixerAudioEngine::freeMusic() {
@@ -86,7 +95,7 @@ bool SdlMixerAudioEngine::loadMusic(const std::string& file) {
     if (!_deviceOpen) return false;
     auto bytes = FileUtils::getInstance().getDataFromFile(file);
     if (!bytes || bytes->empty()) {
-        if (_badMusic.insert(file).second) log::enginef("audio: music file not found: %s", file.c_str());
+        if (_badMusic.insert(file).second) reportUnread("music", file, bytes.has_value());
         return false;
     }
     _music.bytes = std::move(*bytes);
@@ -140,7 +149,7 @@ Mix_Chunk* SdlMixerAudioEngine::chunkFor(const std::string& file) {
     if (found != _chunks.end()) return found->second;
     Mix_Chunk* chunk = nullptr;
     if (auto bytes = FileUtils::getInstance().getDataFromFile(file); !bytes || bytes->empty()) {
-        log::enginef("audio: effect file not found: %s", file.c_str());
+        reportUnread("effect", file, bytes.has_value());
     } else {
         // The chunk loader looks at the bytes' magic numbers, not at the name.
         SDL_RWops* source = memorySource(bytes->data(), bytes->size(), file);

@@ -70,6 +70,8 @@ private:
     // Null when the file is missing or undecodable (logged once per file).
     Mix_Chunk* chunkFor(const std::string& file);
     bool loadMusic(const std::string& file);
+    // The one line for a sound file that gave no bytes; `empty` when it was read and held nothing.
+    static void reportUnread(const char* kind, const std::string& file, bool empty);
     void freeMusic();
     void applyChannelVolume(int channel);
 

@@ -139,7 +139,7 @@ std::optional<Atlas> AtlasReader::parse(const std::string& text) {
 std::optional<Atlas> AtlasReader::load(const std::string& name) {
     auto text = FileUtils::getInstance().getStringFromFile(name);
     if (!text) {
-        log::enginef("atlas not found: %s", name.c_str());
+        if (FileUtils::getInstance().wasMissing(name)) log::enginef("atlas not found: %s", name.c_str());
         return std::nullopt;
     }
     auto atlas = parse(*text);

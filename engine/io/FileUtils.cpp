@@ -77,6 +77,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
+bool FileUtils::wasMissing(const std::string& name) const { return !isFileExist(name); }
+
 namespace {
 
 // Read straight into the kind of buffer the caller wants, so a large file is never held twice.

@@ -26,6 +26,9 @@ public:
     // none with one log line when it is over WholeFile::MAX_BYTES or cannot be read or held in memory.
     std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& name) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
+    // After a read that gave no bytes: true when there was no file to read, so the caller's own "missing"
+    // line is the only one; false when the file is there and was refused, which has had its line already.
+    bool wasMissing(const std::string& name) const;
 
     // True the first time a path is refused (so its log line is written once).
     bool noteRefusal(const std::string& path) const;

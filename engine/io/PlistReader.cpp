@@ -98,7 +98,7 @@ std::optional<Value> PlistReader::parse(const std::string& xml) {
 std::optional<Value> PlistReader::load(const std::string& name) {
     auto text = FileUtils::getInstance().getStringFromFile(name);
     if (!text) {
-        log::enginef("missing plist %s", name.c_str());
+        if (FileUtils::getInstance().wasMissing(name)) log::enginef("missing plist %s", name.c_str());
         return std::nullopt;
     }
     auto value = parse(*text);

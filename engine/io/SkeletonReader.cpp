@@ -338,7 +338,7 @@ std::optional<SkeletonData> SkeletonReader::parse(const std::string& source, flo
 std::optional<SkeletonData> SkeletonReader::load(const std::string& name, float scale) {
     auto source = FileUtils::getInstance().getStringFromFile(name);
     if (!source) {
-        log::enginef("skeleton not found: %s", name.c_str());
+        if (FileUtils::getInstance().wasMissing(name)) log::enginef("skeleton not found: %s", name.c_str());
         return std::nullopt;
     }
     auto data = parse(*source, scale);

@@ -88,12 +88,18 @@ bool has(const json& j, const char* key) { return j.find(key) != j.end(); }
 
 std::uint8_t byte(double v) { return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
-Node* makeSprite(const json& j, const std::string& fileName) {
+// Sheets of this file that failed to load: each has had its one line, so it is not read again for the
+// file's other sprites, and their frames are not each reported missing as well.
+using FailedSheets = std::set<std::string>;
+
+Node* makeSprite(const json& j, FailedSheets& failedSheets) {
     std::string plist = text(j, "plist"), frame = text(j, "frame"), picture = text(j, "picture");
     Sprite* sprite = nullptr;
     if (!frame.empty()) {
-        if (!plist.empty()) SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
-        if (SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(frame))
+        SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+        bool sheetLoaded = plist.empty() || (!failedSheets.count(plist) && frames.addSpriteFramesWithFile(plist));
+        if (!sheetLoaded) failedSheets.insert(plist);
+        if (SpriteFrame* f = sheetLoaded ? frames.getSpriteFrameByName(frame) : frames.findSpriteFrame(frame))
             sprite = Sprite::createWithSpriteFrame(f);
     } else if (!picture.empty()) {
         sprite = Sprite::create(picture);
@@ -108,7 +114,7 @@ Node* makeSprite(const json& j, const std::string& fileName) {
     return sprite;
 }
 
-Node* makeNode(const json& j, const std::string& fileName, int depth, bool& malformed) {
+Node* makeNode(const json& j, const std::string& fileName, int depth, bool& malformed, FailedSheets& failedSheets) {
     if (depth > kMaxDepth || !j.is_object()) {
         malformed = true;
         return nullptr;
@@ -119,7 +125,7 @@ Node* makeNode(const json& j, const std::string& fileName, int depth, bool& malf
     if (className == "node") {
         node = Node::create();
     } else if (className == "sprite") {
-        node = makeSprite(j, fileName);
+        node = makeSprite(j, failedSheets);
         sprite = true;
     } else {
         auto it = registry().find(className);
@@ -164,7 +170,7 @@ Node* makeNode(const json& j, const std::string& fileName, int depth, bool& malf
     auto children = j.find("children");
     if (children != j.end() && children->is_array()) {
         for (const json& childJson : *children) {
-            Node* child = makeNode(childJson, fileName, depth + 1, malformed);
+            Node* child = makeNode(childJson, fileName, depth + 1, malformed, failedSheets);
             if (malformed) return nullptr;  // the caller's tree is released with the pool
             if (child) node->addChild(child, integer(childJson, "z", 0));
         }
@@ -195,7 +201,8 @@ Node* createNodeFromDocument(json& document, const std::string& nameForLog) {
         return nullptr;
     }
     bool malformed = false;
-    Node* root = makeNode(document["root"], nameForLog, 0, malformed);
+    FailedSheets failedSheets;
+    Node* root = makeNode(document["root"], nameForLog, 0, malformed, failedSheets);
     if (malformed || !root) {
         log::enginef("malformed scene file %s", nameForLog.c_str());
         return nullptr;
@@ -228,7 +235,7 @@ void SceneFileReader::forgetParsed() { parsedAhead().clear(); }
 Node* SceneFileReader::createNode(const std::string& name) {
     auto contents = FileUtils::getInstance().getStringFromFile(name);
     if (!contents) {
-        log::enginef("missing scene file %s", name.c_str());
+        if (FileUtils::getInstance().wasMissing(name)) log::enginef("missing scene file %s", name.c_str());
         return nullptr;
     }
     auto& parsed = parsedAhead();

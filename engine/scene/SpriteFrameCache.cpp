@@ -104,7 +104,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (_loadedSheets.count(plist)) return true;
     auto text = FileUtils::getInstance().getStringFromFile(plist);
     if (!text) {
-        log::enginef("missing sheet %s", plist.c_str());
+        if (FileUtils::getInstance().wasMissing(plist)) log::enginef("missing sheet %s", plist.c_str());
         return false;
     }
     auto root = PlistReader::parse(*text);
@@ -172,10 +172,14 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    SpriteFrame* frame = findSpriteFrame(name);
+    if (!frame && _missingReported.insert(name).second) log::enginef("missing sheet frame %s", name.c_str());
+    return frame;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     auto it = _frames.find(name);
-    if (it != _frames.end()) return it->second;
-    if (_missingReported.insert(name).second) log::enginef("missing sheet frame %s", name.c_str());
-    return nullptr;
+    return it != _frames.end() ? it->second : nullptr;
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

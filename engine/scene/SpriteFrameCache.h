@@ -18,6 +18,8 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // None (and one log line) when no sheet loaded so far has the frame.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // The same without the line, for a frame whose sheet failed to load and has had its line.
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
     void removeSpriteFrames();
 
 private:
