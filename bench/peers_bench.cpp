@@ -6,7 +6,8 @@
 // same backdrop and the pictures compared (see `Check`); a workload whose outputs differ beyond the
 // tolerance fails its benchmark instead of reporting a time.
 // The rasteriser is driven as the headless renderer drives it: the shapes of a frame queued and drawn
-// together (no clear, so nothing is left alone from one frame to the next).
+// together (no clear, so nothing is left alone from one frame to the next); "ours_sse2" holds it to the
+// vector level of every x86-64 processor, as the web build is.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CpuLevel.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/TexelRows.h"
 
@@ -148,6 +150,14 @@ struct Ours {
         }
         raster.drawQueued();
     }
+};
+
+// The same held to the vector level every x86-64 build has, as the web build is.
+struct OursSse2 : Ours {
+    explicit OursSse2(std::uint8_t* pixels) : Ours(pixels) { ve::cpu::capLevel(ve::cpu::Level::Sse2); }
+    ~OursSse2() { ve::cpu::capLevel(ve::cpu::Level::Avx512); }
+    OursSse2(const OursSse2&) = delete;
+    OursSse2& operator=(const OursSse2&) = delete;
 };
 
 struct Pixman {
@@ -288,6 +298,11 @@ std::string disagreement(Kind kind) {
     const std::vector<std::uint8_t> ours = drawnOnce<Ours>(kind), pixman = drawnOnce<Pixman>(kind), sdl = drawnOnce<Sdl>(kind);
     const Difference most = toleranceFor(kind);
     std::string out;
+    // The narrower vector paths give the very same bytes.
+    if (drawnOnce<OursSse2>(kind) != ours) {
+        std::printf("  check %-9s: the SSE2 paths' picture is not the widest paths' one\n", KIND_NAMES[kind]);
+        out += "ours at SSE2 differs; ";
+    }
     for (auto [name, other] : {std::pair{"pixman", &pixman}, std::pair{"SDL", &sdl}}) {
         const Difference d = compare(ours, *other);
         const bool within = d.mean <= most.mean && d.over8 <= most.over8 && d.over32 <= most.over32;
@@ -330,6 +345,7 @@ void kinds(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Draw<Ours>)->Name("ours")->Apply(kinds);
+BENCHMARK(BM_Draw<OursSse2>)->Name("ours_sse2")->Apply(kinds);
 BENCHMARK(BM_Draw<Pixman>)->Name("pixman")->Apply(kinds);
 BENCHMARK(BM_Draw<Sdl>)->Name("sdl")->Apply(kinds);
 

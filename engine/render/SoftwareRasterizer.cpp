@@ -107,15 +107,9 @@ inline void blendPixel(std::uint8_t* out, std::uint32_t source, unsigned a) {
 #if defined(__SSE2__)
 constexpr bool FOUR_AT_ONCE = std::endian::native == std::endian::little;
 
-inline void blendFourOver(std::uint8_t* out, __m128i source) {
+// The mix alone, without looking for opaque or clear texels first.
+inline void mixFourOver(std::uint8_t* out, __m128i source) {
     const __m128i alphaMask = _mm_set1_epi32(std::int32_t(ALPHA_MASK));
-    const __m128i alphas = _mm_and_si128(source, alphaMask);
-    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask));
-    if (opaque == 0xffff) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), source);
-        return;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) return;
     const __m128i zero = _mm_setzero_si128();
     const __m128i a = _mm_srli_epi32(source, 24);
     const __m128i k = _mm_add_epi32(a, _mm_srli_epi32(a, 7));  // alpha as a fraction of 256
@@ -132,6 +126,18 @@ inline void blendFourOver(std::uint8_t* out, __m128i source) {
     const __m128i lo = mixHalf(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), _mm_unpacklo_epi8(roundBytes, q), kLo);
     const __m128i hi = mixHalf(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), _mm_unpackhi_epi8(roundBytes, q), kHi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+}
+
+inline void blendFourOver(std::uint8_t* out, __m128i source) {
+    const __m128i alphaMask = _mm_set1_epi32(std::int32_t(ALPHA_MASK));
+    const __m128i alphas = _mm_and_si128(source, alphaMask);
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask));
+    if (opaque == 0xffff) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), source);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) return;
+    mixFourOver(out, source);
 }
 #else
 constexpr bool FOUR_AT_ONCE = false;
@@ -262,6 +268,26 @@ void blendRunsOver(const TexelRun* runs, int n, const std::uint8_t* end, bool op
         else
             blendRunsOverAvx2<false>(runs, n, end);
         return;
+    }
+#endif
+#if defined(__SSE2__)
+    if constexpr (FOUR_AT_ONCE) {
+        // Soft texels (a particle's) are mostly neither clear nor opaque: looking for either costs more
+        // than it saves.
+        if (!opaque) {
+            for (int r = 0; r < n; ++r) {
+                std::uint8_t* out = runs[r].out;
+                const std::uint8_t* in = runs[r].in;
+                int i = 0;
+                for (; i + 4 <= runs[r].count; i += 4, out += 16, in += 16)
+                    mixFourOver(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+                for (; i < runs[r].count; ++i, out += 4, in += 4) {
+                    const std::uint32_t texel = load(in);
+                    blendPixel<Blend::Over>(out, texel, texel >> ALPHA_SHIFT & 0xffu);
+                }
+            }
+            return;
+        }
     }
 #endif
     (void)end, (void)opaque;
@@ -677,7 +703,7 @@ bool finite(const Vertex& v) {
 }
 
 // The texel indices that coordinates from `least` to `most` (in texels) cover, within the texture.
-[[gnu::always_inline]] inline void texelRange(double least, double most, int size, int& lo, int& hi) {
+void texelRange(double least, double most, int size, int& lo, int& hi) {
     lo = int(std::clamp(floorOf(least), 0.0, double(size - 1)));
     hi = int(std::clamp(ceilOf(most) - 1, double(lo), double(size - 1)));
 }
@@ -685,7 +711,7 @@ bool finite(const Vertex& v) {
 const std::uint8_t WHITE_TEXEL[4] = {255, 255, 255, 255};
 
 // The first column whose pixel centre is not left of x, within the clip's columns.
-[[gnu::always_inline]] inline double columnWithin(double x, double clipLeft, double clipRight) {
+inline double columnWithin(double x, double clipLeft, double clipRight) {
     return std::clamp(ceilSmall(std::clamp(x - 0.5, clipLeft - 1, clipRight + 1)), clipLeft, clipRight);
 }
 

@@ -4,10 +4,11 @@
 //   which the game's frames are measured to fit their 16.7 ms. A desktop monitor or a phone held sideways at a
 //   high ratio would otherwise ask for more pixels every frame than anyone sees.
 // - Frames: where the browser still cannot draw that many pixels in time (a weak graphics chip, or none and
-//   software drawing), the ratio steps down. The page's animation frames are watched in windows of 90; when
-//   their median interval is over 25 ms (below 40 a second) while the game's own step takes under 8 ms, the
-//   drawing of pixels is what is slow, and the ratio is lowered to three quarters (never below 1), the canvas
-//   resized, and the next window watched after a second of settling. A slow frame that a lower ratio would
+//   software drawing), the ratio steps down. The page's animation frames are watched in windows of 1.5 s (90
+//   frames at 60 a second, at least 10); when their median interval is over 25 ms (below 40 a second) while
+//   the game's own step takes under 8 ms, the drawing of pixels is what is slow, and the ratio is lowered to
+//   three quarters (never below 1), the canvas resized, and the next window watched after a second of
+//   settling. A slow frame that a lower ratio would
 //   not cure (the game's own work, a hidden tab, a room being built) lowers nothing. The ratio is never
 //   raised again in the run, so the picture does not flicker between sharpnesses; each visit starts from the
 //   screen's own ratio (nothing is stored). The page's ?ratio=screen keeps the first rule only (for tests
@@ -16,7 +17,8 @@
 mergeInto(LibraryManager.library, {
   $velmoraPixelRatio: {
     MAX_PIXELS: 2048 * 2732,
-    WINDOW: 90,
+    WINDOW_MS: 1500,
+    MIN_FRAMES: 10,
     SLOW_FRAME_MS: 25,
     LIGHT_STEP_MS: 8,
     STEP_DOWN: 0.75,
@@ -44,8 +46,8 @@ mergeInto(LibraryManager.library, {
 
     watch: function () {
       var self = velmoraPixelRatio;
-      var frames = [], last = 0, settledAt = performance.now() + 2 * self.SETTLE_MS;
-      document.addEventListener('visibilitychange', function () { frames = []; last = 0; });
+      var frames = [], last = 0, settledAt = performance.now() + 2 * self.SETTLE_MS, windowFrom = settledAt;
+      document.addEventListener('visibilitychange', function () { frames = []; last = 0; windowFrom = performance.now(); });
       function frame(now) {
         requestAnimationFrame(frame);
         if (document.hidden || !Module['calledRun']) {
@@ -54,15 +56,16 @@ mergeInto(LibraryManager.library, {
         }
         if (last && now >= settledAt) frames.push(now - last);
         last = now;
-        if (frames.length < self.WINDOW) return;
+        if (now - windowFrom < self.WINDOW_MS || frames.length < self.MIN_FRAMES) return;
         var state = Module['state']();
         var lower = state.running ? self.afterWindow(self.current, frames, state.stepMs.mean) : null;
         frames = [];
+        windowFrom = now;
         if (lower === null) return;
         console.log('velmora: frames too slow at ' + self.current.toFixed(2) + ' device pixels a point; drawing at ' +
                     lower.toFixed(2));
         self.limit = lower;
-        settledAt = now + self.SETTLE_MS;
+        settledAt = windowFrom = now + self.SETTLE_MS;
         // SDL asks for the ratio again on a resize and sizes the canvas to it.
         window.dispatchEvent(new Event('resize'));
       }

@@ -51,11 +51,13 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
 });
 
+// The page waiting on the loading screen for this build is taken first; the old caches go after, as no page
+// starting from now on asks for them.
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
+    await self.clients.claim();
     for (const name of await caches.keys())
       if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
-    await self.clients.claim();
   })());
 });
 

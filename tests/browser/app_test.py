@@ -279,11 +279,25 @@ def update(page, server, options, figures, failures):
     expected = ["build " + first, first, False]
     if page_build(page) != expected:
         failures.append("the running page is %s, not the first build %s" % (page_build(page), expected))
-    open_title(page, server.url())
-    shown = page_build(page)
-    figures["buildsShown"] = [first, shown[1]]
+    # The next start takes it; a browser busy with its own check for a newer build as the page opens may leave
+    # it to the start after. Every start runs one build whole: its id and its program agree.
+    figures["buildsShown"] = [first]
+    for _ in range(3):
+        open_title(page, server.url())
+        shown = page_build(page)
+        figures["buildsShown"].append(shown[1])
+        if shown not in (["build " + first, first, False], ["build " + new, new, True]):
+            failures.append("a start after the second build was cached runs a mixed site: %s" % shown)
+        if shown[1] == new:
+            break
     if shown != ["build " + new, new, True]:
-        failures.append("after the second build was cached a start shows %s, not the second build %s" % (shown, new))
+        failures.append("after the second build was cached three starts show %s, not the second build %s" % (shown, new))
+    # The old cache goes in the new worker's activation, which ends just after it has taken this page over.
+    try:
+        wait_for(page, "(%s).then((w) => JSON.parse(w).active === 'activated')" % WORKER_SCRIPT.strip(),
+                 "the second build's worker activated", 15)
+    except Failure as failure:
+        failures.append(str(failure))
     check_cache(page, new, second, failures)
 
 
@@ -328,7 +342,10 @@ def pixel_cap(page, server, options, figures, failures):
     if canvas_size(page) != "[2048,2731]":
         failures.append("at 3 device pixels a point the canvas is %s, not 2048x2731" % canvas_size(page))
     fps = figures["framesPerSecondAt2048x2731"] = round(page.evaluate(FPS_SCRIPT % 3000), 1)
-    if fps < 30 or fps > 50:
+    step = figures["stepMsAt2048x2731"] = round(page.evaluate("Module.state().stepMs.mean"), 2)
+    # Only where the rule's answer is plain: far from its 40 frames a second, and the game's step (which a
+    # loaded machine lengthens) well under its 8 ms.
+    if (fps < 30 or fps > 50) and step < 4:
         open_title(page, server.url(screen_ratio=False))
         time.sleep(12 if fps < 30 else 8)
         shrunk = json.loads(canvas_size(page))[0] < 2048

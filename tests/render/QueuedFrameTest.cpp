@@ -10,6 +10,7 @@
 
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/TexelRows.h"
+#include "support/CpuLevels.h"
 
 namespace {
 
@@ -210,9 +211,13 @@ TEST(QueuedFrame, PicturesAtTheirOwnSizeGiveTheBytesOfEachDrawnAtOnce) {
             shapes.push_back(s);
         }
         const Color4B clear = randomColour(rng);
-        const BothWays both = drawnBothWays(shapes, textures, clear, WIDTH, HEIGHT);
-        ASSERT_EQ(both.queued, both.whole);
-        EXPECT_LE(both.queuedPixels, both.wholePixels);
+        // Each vector level blends the soft picture's runs its own way.
+        atEveryCpuLevel([&] {
+            const BothWays both = drawnBothWays(shapes, textures, clear, WIDTH, HEIGHT);
+            ASSERT_EQ(both.queued, both.whole);
+            EXPECT_LE(both.queuedPixels, both.wholePixels);
+        });
+        if (HasFatalFailure()) return;
     }
 }
 
