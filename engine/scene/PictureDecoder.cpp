@@ -1,6 +1,7 @@
 #include "engine/scene/PictureDecoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -128,6 +129,14 @@ PictureDecoder::PictureDecoder() {
 #else
     const unsigned cores = usableCores();
     _workerCount = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_WORKERS);
+    if (const char* wanted = std::getenv("VELMORA_DECODE_WORKERS")) {
+        char* end = nullptr;
+        const long n = std::strtol(wanted, &end, 10);
+        if (end != wanted && *end == '\0' && n >= 0 && n <= long(MAX_WORKERS))
+            _workerCount = unsigned(n);
+        else
+            log::enginef("VELMORA_DECODE_WORKERS ignored: %s", wanted);
+    }
 #endif
 }
 
@@ -140,6 +149,30 @@ std::shared_ptr<Texture2D::PendingPixels> PictureDecoder::decode(const std::stri
         enqueue(job);
     }
     return job;
+}
+
+std::shared_ptr<Texture2D::PendingPixels> PictureDecoder::decodeSoon(const std::string& name,
+                                                                     std::vector<std::uint8_t> bytes) {
+    auto job = std::make_shared<Job>(*this, name, std::move(bytes), false);
+    if (_workerCount == 0)
+        _waiting.push_back(job);
+    else
+        enqueue(job);
+    return job;
+}
+
+void PictureDecoder::decodeWaiting(std::chrono::steady_clock::duration budget) {
+    if (budget <= std::chrono::steady_clock::duration::zero()) return;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    bool decodedOne = false;
+    while (!_waiting.empty() && (!decodedOne || std::chrono::steady_clock::now() < deadline)) {
+        std::shared_ptr<Job> job = _waiting.front().lock();
+        _waiting.pop_front();
+        if (job && job->claim()) {
+            job->run();
+            decodedOne = true;
+        }
+    }
 }
 
 std::size_t PictureDecoder::parkedCount() const { return _parked; }

@@ -5,11 +5,14 @@
 // pictures that may never be shown.
 // The workers share nothing with the main thread but each job's bytes and result, handed over under the
 // job's lock; results do not depend on timing, so a headless run stays deterministic, and every log line
-// is written on the main thread when the pixels are taken. The workers also free large pictures let go
+// is written on the main thread when the pixels are taken. Without workers (a page with no threads), the
+// pictures wanted soon wait in a line that the main thread works through in the spare time it is given
+// (a room switch's loading frames), so that the frame first drawing them finds them decoded. The workers also free large pictures let go
 // of (a room left behind), since handing whole megabytes back to the system costs the frame doing it a
 // millisecond or more. Left out: anything but PNG, and cancelling.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -38,6 +41,16 @@ public:
     // must be a plain function of the pixels; none (the default) works nothing out.
     using Summary = void (*)(const std::uint8_t* rgba, int width, int height, std::vector<std::int32_t>& out);
     static void setSummary(Summary summary);
+    // Pixels about to be wanted (read ahead of a room's build): begun at once on a worker, or, with no
+    // workers, put in the line decodeWaiting works through.
+    std::shared_ptr<Texture2D::PendingPixels> decodeSoon(const std::string& name, std::vector<std::uint8_t> bytes);
+    // With no workers: decodes pictures of the line in turn while `budget` lasts (one at least, if it is
+    // more than nothing: a picture is not decoded in parts), skipping those taken already.
+    void decodeWaiting(std::chrono::steady_clock::duration budget);
+    // Pictures of the line not decoded yet (at most; some may have been taken or let go of since).
+    std::size_t waitingCount() const { return _waiting.size(); }
+    // Empties the line: what was in it is decoded when first wanted.
+    void dropWaiting() { _waiting.clear(); }
     // Frees the image on a worker, ahead of any decode waiting, when it is large enough to be worth it
     // and nothing else holds it; otherwise, or with no workers running, lets go of it here.
     void release(RefPtr<Image> image);
@@ -45,6 +58,8 @@ public:
     static constexpr std::size_t FREE_ON_WORKER_BYTES = 256 * 1024;
     // Parked decodes not begun yet (a renderer looks for their textures only while there are some).
     std::size_t parkedCount() const;
+    // How many the machine allows, unless VELMORA_DECODE_WORKERS (0 to MAX_WORKERS) says otherwise
+    // (to run natively as a page without threads does).
     unsigned workerCount() const { return _workerCount; }
 
 private:
@@ -59,6 +74,7 @@ private:
     std::deque<std::shared_ptr<Job>> _queue;
     std::vector<RefPtr<Image>> _toFree;
     std::vector<std::thread> _workers;
+    std::deque<std::weak_ptr<Job>> _waiting;  // main thread's alone
     unsigned _workerCount = 0;
     std::atomic<std::size_t> _parked{0};
 };

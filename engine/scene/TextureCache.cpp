@@ -45,7 +45,7 @@ void TextureCache::prefetch(const std::string& name) {
     int width = 0, height = 0;
     if (!bytes || !PngCodec::readHeader(bytes->data(), bytes->size(), width, height)) return;
     auto* texture = new Texture2D();
-    texture->initWithPendingPixels(width, height, PictureDecoder::getInstance().decode(name, std::move(*bytes), false));
+    texture->initWithPendingPixels(width, height, PictureDecoder::getInstance().decodeSoon(name, std::move(*bytes)));
     texture->setFileName(name);
     _textures[name] = texture;
     _prefetched.insert(name);

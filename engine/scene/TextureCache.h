@@ -26,8 +26,9 @@ public:
 
     static TextureCache& getInstance();
     Texture2D* addImage(const std::string& name);
-    // Begins decoding a picture about to be asked for (always on a worker, even under a DecodeWhenDrawn),
-    // so that the frame first drawing it finds its pixels ready. A missing or malformed file is left for
+    // Begins decoding a picture about to be asked for (always on a worker, even under a DecodeWhenDrawn;
+    // with no workers, in the decoder's line for spare time), so that the frame first drawing it finds
+    // its pixels ready. A missing or malformed file is left for
     // addImage to log when it is asked for.
     void prefetch(const std::string& name);
     // The same for the page pictures of a skeleton's atlas file.

@@ -1,5 +1,6 @@
 #include "game/app/RoomReadAhead.h"
 
+#include "engine/scene/PictureDecoder.h"
 #include "engine/scene/SceneFileReader.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/AnimeLayer.h"
@@ -18,6 +19,8 @@ bool isAtlas(const std::string& name) {
 
 void RoomReadAhead::begin(int house) {
     _items.clear();
+    // What an earlier switch read and its build did not draw is decoded if it is ever drawn.
+    ve::PictureDecoder::getInstance().dropWaiting();
     const RoomRecord room = RoomTable::record(house);
     // The selection brings its own pictures instead of naming them in its record.
     if (room.room == Room::Selection) addFile([] { return SelectScene::pictureNames(); });
@@ -36,8 +39,12 @@ void RoomReadAhead::begin(int house) {
 }
 
 bool RoomReadAhead::step() {
+    const auto begun = std::chrono::steady_clock::now();
     for (int work = 0; work < WORK_PER_STEP && !_items.empty();) work += next();
-    return !_items.empty();
+    ve::PictureDecoder& decoder = ve::PictureDecoder::getInstance();
+    if (decoder.workerCount() > 0) return !_items.empty();
+    decoder.decodeWaiting(STEP_BUDGET - (std::chrono::steady_clock::now() - begun));
+    return !_items.empty() || decoder.waitingCount() > 0;
 }
 
 void RoomReadAhead::finish() {

@@ -3,8 +3,12 @@
 // frame two milliseconds). What the new room shows first comes first (the backdrop's and the main scene's
 // shown pictures, then the interlude card's), then what the room's own code loads as it is built, then
 // what its scene files hide, so that the decoder's worker begins on the first at the tap and the pictures
-// the build's frame draws are the ones decoded first. Whatever the build finds unread it reads itself.
+// the build's frame draws are the ones decoded first. With no decoder workers (a page without threads)
+// each step also decodes what has been read, in that order, in the time its reading left of the step's
+// budget, so the build's frame does not decode them all itself. Whatever the build finds unread it reads
+// itself, and whatever it finds undecoded it decodes.
 #pragma once
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,9 +19,12 @@ public:
     // The most a step does: each picture read counts 1, each scene or atlas file looked through 4.
     static constexpr int WORK_PER_STEP = 16;
 
+    // The most time a step spends reading and, with no decoder workers, decoding (one picture at least).
+    static constexpr std::chrono::microseconds STEP_BUDGET{4000};
+
     // Starts over for the switch to `house`, dropping what an earlier switch left unread.
     void begin(int house);
-    // Reads the next few; false once nothing is left.
+    // Reads the next few (and decodes some, as above); false once nothing is left to read or decode.
     bool step();
     // Reads everything left.
     void finish();

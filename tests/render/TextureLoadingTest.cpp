@@ -4,8 +4,8 @@
 // DecodeWhenDrawn are decoded only once they are about to be drawn; pictures asked for ahead (named by
 // a scene or atlas file) are decoded before their load and taken by it, and what cannot load is left
 // for the load to log, once for each picture whatever refused it; large pictures let go of are freed on
-// a worker; the header check itself; and no more workers than the processors the process may
-// use.
+// a worker; the header check itself; no more workers than the processors the process may use; and,
+// with no workers, pictures read ahead decoded on the main thread in the time each step is given.
 #include <sched.h>
 
 #include <atomic>
@@ -400,6 +400,67 @@ TEST(PictureDecoderWorkers, NoMoreThanTheProcessMayRunBesideTheMainThread) {
             },
             testing::ExitedWithCode(0), "");
     }
+}
+
+
+// With no workers (as a page without threads runs), pictures read ahead wait in a line that the main
+// thread works through, in the order they were read, as far as each step's time allows (one picture at
+// least when there is any time); one wanted before its turn is decoded at once, and skipped when its turn
+// comes; a dropped line leaves its pictures to be decoded when first wanted. The decoder counts its
+// workers once, so this runs in a fresh process; the summary hook records what is decoded, and when.
+std::vector<int> decodedWidths;
+void recordWidth(const std::uint8_t*, int width, int, std::vector<std::int32_t>&) { decodedWidths.push_back(width); }
+
+int decodeOnTheMainThreadInTurn(const std::vector<std::string>& logs) {
+    using namespace std::chrono_literals;
+    setenv("VELMORA_DECODE_WORKERS", "0", 1);
+    ve::PictureDecoder& decoder = ve::PictureDecoder::getInstance();
+    ve::TextureCache& cache = ve::TextureCache::getInstance();
+    if (decoder.workerCount() != 0) return 1;
+    ve::PictureDecoder::setSummary(&recordWidth);
+    for (int w : {10, 11, 12, 13}) cache.prefetch("w" + std::to_string(w) + ".png");
+    if (decoder.waitingCount() != 4 || !decodedWidths.empty()) return 2;
+    decoder.decodeWaiting(0ns);
+    if (!decodedWidths.empty()) return 3;
+    decoder.decodeWaiting(1ns);
+    if (decodedWidths != std::vector<int>{10}) return 4;
+    // Wanted before its turn: decoded now, by the drawing.
+    ve::Texture2D* early = cache.addImage("w12.png");
+    if (!early || early->getPixels().getWidth() != 12 || decodedWidths != std::vector<int>{10, 12}) return 5;
+    decoder.decodeWaiting(1ns);
+    if (decodedWidths != std::vector<int>{10, 12, 11}) return 6;
+    decoder.decodeWaiting(1ns);  // passes the one taken, to the next
+    if (decodedWidths != std::vector<int>{10, 12, 11, 13} || decoder.waitingCount() != 0) return 7;
+    for (int w : {10, 11, 12, 13}) {
+        ve::Texture2D* t = cache.addImage("w" + std::to_string(w) + ".png");
+        const std::vector<std::uint8_t> expected = rt::paint(w, 6, [](int x, int y) {
+            return ve::Color4B(std::uint8_t(x * 9), std::uint8_t(y * 7), 90, 255);
+        });
+        const ve::Image& pixels = t->getPixels();
+        if (std::vector<std::uint8_t>(pixels.getData(), pixels.getData() + pixels.getDataLen()) != expected) return 8;
+    }
+    if (decodedWidths.size() != 4) return 9;
+
+    // Time enough decodes the whole line in one step.
+    for (int w : {20, 21}) cache.prefetch("w" + std::to_string(w) + ".png");
+    decoder.decodeWaiting(10s);
+    if (decodedWidths != std::vector<int>{10, 12, 11, 13, 20, 21}) return 10;
+
+    // Dropped: nothing is decoded until the picture is wanted.
+    cache.prefetch("w22.png");
+    decoder.dropWaiting();
+    decoder.decodeWaiting(10s);
+    if (decodedWidths.size() != 6) return 11;
+    if (cache.addImage("w22.png")->getPixels().getWidth() != 22 || decodedWidths.back() != 22) return 12;
+    ve::PictureDecoder::setSummary(nullptr);
+    return logs.empty() ? 0 : 13;
+}
+
+TEST_F(TextureLoading, WithoutWorkersPicturesReadAheadAreDecodedInTurnInTheTimeGiven) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int w : {10, 11, 12, 13, 20, 21, 22}) writeBytes("w" + std::to_string(w) + ".png", pngOf(w, 6, gradient));
+    // The exit code names the first check that failed.
+    EXPECT_EXIT(std::exit(decodeOnTheMainThreadInTurn(_logs)), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
